@@ -1,0 +1,40 @@
+#include "platform/behaviour.hpp"
+
+#include "platform/world.hpp"
+
+namespace furrow {
+
+void Behaviour::set_enabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!World::exists() || !game_object().active_in_hierarchy()) return;
+    if (enabled)
+        World::current().behaviour_activated(*this);
+    else
+        World::current().behaviour_deactivated(*this);
+}
+
+bool Behaviour::is_active_and_enabled() const { return enabled_ && game_object().active_in_hierarchy(); }
+
+void Behaviour::invoke(std::string_view method, float delay) { World::current().schedule_invoke(*this, method, delay, -1.0f); }
+
+void Behaviour::invoke_repeating(std::string_view method, float delay, float rate) {
+    World::current().schedule_invoke(*this, method, delay, rate);
+}
+
+void Behaviour::cancel_invoke() { World::current().cancel_invokes(*this, {}); }
+
+void Behaviour::cancel_invoke(std::string_view method) { World::current().cancel_invokes(*this, method); }
+
+bool Behaviour::is_invoking(std::string_view method) const { return World::current().has_invoke(*this, method); }
+
+void Behaviour::start_sequence(Sequence sequence) {
+    if (sequence.done()) return;
+    if (!game_object().active_in_hierarchy()) return;  // sequences run only on active objects
+    sequences_.push_back(std::move(sequence));
+    if (sequences_.size() == 1) World::current().watch_sequences(*this);
+}
+
+void Behaviour::stop_all_sequences() { sequences_.clear(); }
+
+}  // namespace furrow

@@ -1,0 +1,38 @@
+#pragma once
+// Components: the parts an object is made of. Behaviours (behaviour.hpp) are components with
+// callbacks; the transform and the widget, audio and physics models are components too.
+
+#include "platform/fields.hpp"
+#include "platform/object.hpp"
+
+namespace furrow {
+
+class GameObject;
+class Transform;
+
+/// Declares a component type's name, as scene files and scripts spell it.
+#define FURROW_TYPE(Name)                                        \
+public:                                                          \
+    static const char* static_type_name() { return #Name; }      \
+    const char* type_name() const override { return #Name; }     \
+                                                                 \
+private:
+
+class Component : public Object {
+public:
+    static const char* static_type_name() { return "Component"; }
+
+    GameObject& game_object() const { return *owner_; }
+    Transform& transform() const;
+    /// Every field of the component's data model, by its exact name.
+    virtual void fields(FieldVisitor&) {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+};
+
+}  // namespace furrow

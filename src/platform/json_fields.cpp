@@ -1,0 +1,269 @@
+#include "platform/json_fields.hpp"
+
+#include "platform/game_object.hpp"
+
+namespace furrow {
+namespace {
+
+template <class V>
+Json vec_json(const V& v, int n) {
+    Json a = Json::array();
+    for (int i = 0; i < n; ++i) a.push_back(v[i]);
+    return a;
+}
+
+template <class V>
+bool json_vec(const Json& j, V& out, int n) {
+    if (!j.is_array() || static_cast<int>(j.size()) != n) return false;
+    V tmp = out;
+    for (int i = 0; i < n; ++i) {
+        if (!j[static_cast<std::size_t>(i)].is_number()) return false;
+        tmp[i] = j[static_cast<std::size_t>(i)].get<float>();
+    }
+    out = tmp;
+    return true;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+Value json_to_value(const Json& j) {
+    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number()) return j.get<float>();
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_boolean()) return j.get<bool>() ? 1 : 0;
+    return std::monostate{};
+}
+
+Json value_to_json(const Value& v) {
+    if (auto* i = std::get_if<int>(&v)) return *i;
+    if (auto* f = std::get_if<float>(&v)) return *f;
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    return nullptr;
+}
+
+JsonFieldWriter::JsonFieldWriter(Json& out, RefEncoder encode_ref) : out_(out), encode_ref_(std::move(encode_ref)) {
+    if (!out_.is_object()) out_ = Json::object();
+}
+
+void JsonFieldWriter::visit(std::string_view name, bool& v) { out_[std::string(name)] = v; }
+void JsonFieldWriter::visit(std::string_view name, int& v) { out_[std::string(name)] = v; }
+void JsonFieldWriter::visit(std::string_view name, float& v) { out_[std::string(name)] = v; }
+void JsonFieldWriter::visit(std::string_view name, std::string& v) { out_[std::string(name)] = v; }
+void JsonFieldWriter::visit(std::string_view name, Vec2& v) { out_[std::string(name)] = vec_json(v, 2); }
+void JsonFieldWriter::visit(std::string_view name, Vec3& v) { out_[std::string(name)] = vec_json(v, 3); }
+void JsonFieldWriter::visit(std::string_view name, Color& v) { out_[std::string(name)] = vec_json(v, 4); }
+void JsonFieldWriter::visit(std::string_view name, RefField& v) { out_[std::string(name)] = encode_ref_(v); }
+
+void JsonFieldWriter::visit(std::string_view name, ListField& v) {
+    Json arr = Json::array();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        Json tmp = Json::object();
+        JsonFieldWriter sub(tmp, encode_ref_);
+        v.element(i, sub, "_");
+        arr.push_back(std::move(tmp["_"]));
+    }
+    out_[std::string(name)] = std::move(arr);
+}
+
+void JsonFieldWriter::visit(std::string_view name, UiEvent& v) {
+    Json arr = Json::array();
+    for (const EventListener& l : v.listeners) {
+        Json e = Json::object();
+        GameObject* target = l.target.get();
+        detail::RefFieldOf<GameObject> ref(const_cast<Ref<GameObject>&>(l.target));
+        e["target"] = target ? encode_ref_(ref) : Json(nullptr);
+        e["type"] = l.type;
+        e["method"] = l.method;
+        if (!std::holds_alternative<std::monostate>(l.arg)) e["arg"] = value_to_json(l.arg);
+        arr.push_back(std::move(e));
+    }
+    out_[std::string(name)] = std::move(arr);
+}
+
+JsonFieldReader::JsonFieldReader(const Json& in, RefDecoder decode_ref, TargetDecoder decode_target)
+    : in_(in), decode_ref_(std::move(decode_ref)), decode_target_(std::move(decode_target)) {}
+
+const Json* JsonFieldReader::take(std::string_view name) {
+    if (!in_.is_object()) return nullptr;
+    auto it = in_.find(std::string(name));
+    if (it == in_.end()) return nullptr;
+    taken_.emplace(name);
+    return &*it;
+}
+
+void JsonFieldReader::fail(std::string_view name, const std::string& what) {
+    if (error_.empty()) error_ = "field '" + std::string(name) + "': " + what;
+}
+
+void JsonFieldReader::visit(std::string_view name, bool& v) {
+    const Json* j = take(name);
+    if (!j) return;
+    if (j->is_boolean())
+        v = j->get<bool>();
+    else if (j->is_number_integer() && (j->get<int>() == 0 || j->get<int>() == 1))
+        v = j->get<int>() == 1;
+    else
+        fail(name, "expected true or false, found " + j->dump());
+}
+
+void JsonFieldReader::visit(std::string_view name, int& v) {
+    const Json* j = take(name);
+    if (!j) return;
+    if (j->is_number_integer())
+        v = j->get<int>();
+    else if (j->is_number_float() && j->get<double>() == static_cast<double>(static_cast<int>(j->get<double>())))
+        v = static_cast<int>(j->get<double>());
+    else
+        fail(name, "expected a whole number, found " + j->dump());
+}
+
+void JsonFieldReader::visit(std::string_view name, float& v) {
+    const Json* j = take(name);
+    if (!j) return;
+    if (j->is_number())
+        v = j->get<float>();
+    else
+        fail(name, "expected a number, found " + j->dump());
+}
+
+void JsonFieldReader::visit(std::string_view name, std::string& v) {
+    const Json* j = take(name);
+    if (!j) return;
+    if (j->is_string())
+        v = j->get<std::string>();
+    else
+        fail(name, "expected a string, found " + j->dump());
+}
+
+void JsonFieldReader::visit(std::string_view name, Vec2& v) {
+    const Json* j = take(name);
+    if (j && !json_vec(*j, v, 2)) fail(name, "expected [x, y], found " + j->dump());
+}
+
+void JsonFieldReader::visit(std::string_view name, Vec3& v) {
+    const Json* j = take(name);
+    if (j && !json_vec(*j, v, 3)) fail(name, "expected [x, y, z], found " + j->dump());
+}
+
+void JsonFieldReader::visit(std::string_view name, Color& v) {
+    const Json* j = take(name);
+    if (!j) return;
+    if (j->is_string()) {
+        // "#rrggbb" or "#rrggbbaa"
+        std::string s = j->get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            Color c{0, 0, 0, 1};
+            bool ok = true;
+            for (std::size_t k = 0; k + 1 < s.size(); k += 2) {
+                int hi = hex_digit(s[k + 1]), lo = k + 2 < s.size() ? hex_digit(s[k + 2]) : -1;
+                if (hi < 0 || lo < 0) ok = false;
+                else c[static_cast<int>(k / 2)] = static_cast<float>(hi * 16 + lo) / 255.0f;
+            }
+            if (ok) {
+                v = c;
+                return;
+            }
+        }
+        fail(name, "expected \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], found " + j->dump());
+        return;
+    }
+    Color c = v;
+    if (json_vec(*j, c, 4)) {
+        v = c;
+        return;
+    }
+    Vec3 rgb{v};
+    if (json_vec(*j, rgb, 3)) {
+        v = Color(rgb, 1.0f);
+        return;
+    }
+    fail(name, "expected [r, g, b, a] or \"#rrggbb\", found " + j->dump());
+}
+
+void JsonFieldReader::visit(std::string_view name, RefField& v) {
+    const Json* j = take(name);
+    if (!j) return;
+    std::string err = decode_ref_(*j, v);
+    if (!err.empty()) fail(name, err);
+}
+
+void JsonFieldReader::visit(std::string_view name, ListField& v) {
+    const Json* j = take(name);
+    if (!j) return;
+    if (!j->is_array()) {
+        fail(name, "expected a list, found " + j->dump());
+        return;
+    }
+    v.resize(j->size());
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        Json tmp = Json::object();
+        tmp["_"] = (*j)[i];
+        JsonFieldReader sub(tmp, decode_ref_, decode_target_);
+        v.element(i, sub, "_");
+        if (!sub.error().empty()) {
+            std::string e = sub.error();
+            std::string prefix = "field '_': ";
+            if (e.rfind(prefix, 0) == 0) e = e.substr(prefix.size());
+            fail(std::string(name) + "[" + std::to_string(i) + "]", e);
+            return;
+        }
+    }
+}
+
+void JsonFieldReader::visit(std::string_view name, UiEvent& v) {
+    const Json* j = take(name);
+    if (!j) return;
+    if (!j->is_array()) {
+        fail(name, "expected a list of {\"target\", \"type\", \"method\"}, found " + j->dump());
+        return;
+    }
+    UiEvent parsed;
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        const Json& e = (*j)[i];
+        std::string where = std::string(name) + "[" + std::to_string(i) + "]";
+        if (!e.is_object() || !e.contains("target") || !e.contains("method") || !e["method"].is_string() ||
+            !e.contains("type") || !e["type"].is_string()) {
+            fail(where, "expected {\"target\", \"type\", \"method\", optional \"arg\"}, found " + e.dump());
+            return;
+        }
+        std::string err;
+        GameObject* target = decode_target_(e["target"], err);
+        if (!target) {
+            fail(where, err);
+            return;
+        }
+        EventListener l;
+        l.target = Ref<GameObject>(target);
+        l.type = e["type"].get<std::string>();
+        l.method = e["method"].get<std::string>();
+        if (e.contains("arg")) l.arg = json_to_value(e["arg"]);
+        if (std::string problem = listener_problem(l); !problem.empty()) {
+            fail(where, problem);
+            return;
+        }
+        for (auto it = e.begin(); it != e.end(); ++it)
+            if (it.key() != "target" && it.key() != "type" && it.key() != "method" && it.key() != "arg") {
+                fail(where, "unknown key '" + it.key() + "'");
+                return;
+            }
+        parsed.listeners.push_back(std::move(l));
+    }
+    v = std::move(parsed);
+}
+
+std::vector<std::string> JsonFieldReader::unknown_keys(const std::set<std::string>& also_known) const {
+    std::vector<std::string> out;
+    if (!in_.is_object()) return out;
+    for (auto it = in_.begin(); it != in_.end(); ++it)
+        if (!taken_.count(it.key()) && !also_known.count(it.key())) out.push_back(it.key());
+    return out;
+}
+
+}  // namespace furrow

@@ -1,0 +1,79 @@
+#pragma once
+// Field lists to and from JSON: the scene files, the automation interface's writes and dumps,
+// and the copying of objects all go through these two visitors.
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/fields.hpp"
+
+namespace furrow {
+
+using Json = nlohmann::json;
+
+/// Writes every visited field into a JSON object. References are written by `encode_ref`.
+class JsonFieldWriter final : public FieldVisitor {
+public:
+    using RefEncoder = std::function<Json(const RefField&)>;
+    JsonFieldWriter(Json& out, RefEncoder encode_ref);
+
+    void visit(std::string_view name, bool& v) override;
+    void visit(std::string_view name, int& v) override;
+    void visit(std::string_view name, float& v) override;
+    void visit(std::string_view name, std::string& v) override;
+    void visit(std::string_view name, Vec2& v) override;
+    void visit(std::string_view name, Vec3& v) override;
+    void visit(std::string_view name, Color& v) override;
+    void visit(std::string_view name, RefField& v) override;
+    void visit(std::string_view name, ListField& v) override;
+    void visit(std::string_view name, UiEvent& v) override;
+
+private:
+    Json& out_;
+    RefEncoder encode_ref_;
+};
+
+/// Reads the visited fields that a JSON object holds; the others keep their values. The first
+/// problem is kept as `error()`, naming the field; keys that no field took are `unknown_keys()`.
+class JsonFieldReader final : public FieldVisitor {
+public:
+    /// Points a reference field at what a JSON value names; returns an error text or "".
+    using RefDecoder = std::function<std::string(const Json&, RefField&)>;
+    /// The object an event listener's target names, or null with `error` set.
+    using TargetDecoder = std::function<GameObject*(const Json&, std::string& error)>;
+
+    JsonFieldReader(const Json& in, RefDecoder decode_ref, TargetDecoder decode_target);
+
+    void visit(std::string_view name, bool& v) override;
+    void visit(std::string_view name, int& v) override;
+    void visit(std::string_view name, float& v) override;
+    void visit(std::string_view name, std::string& v) override;
+    void visit(std::string_view name, Vec2& v) override;
+    void visit(std::string_view name, Vec3& v) override;
+    void visit(std::string_view name, Color& v) override;
+    void visit(std::string_view name, RefField& v) override;
+    void visit(std::string_view name, ListField& v) override;
+    void visit(std::string_view name, UiEvent& v) override;
+
+    const std::string& error() const { return error_; }
+    std::vector<std::string> unknown_keys(const std::set<std::string>& also_known = {}) const;
+
+private:
+    const Json* take(std::string_view name);
+    void fail(std::string_view name, const std::string& what);
+
+    const Json& in_;
+    RefDecoder decode_ref_;
+    TargetDecoder decode_target_;
+    std::set<std::string, std::less<>> taken_;
+    std::string error_;
+};
+
+/// Reads a value into a method argument: int, float, string, or {"object": ...} via the decoder.
+Value json_to_value(const Json& j);
+Json value_to_json(const Value& v);
+
+}  // namespace furrow

@@ -1,0 +1,87 @@
+#include "platform/math.hpp"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace furrow {
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
+
+}  // namespace
+
+// In a left-handed frame a positive angle turns clockwise when seen along the axis, which in
+// glm's right-handed formulas is the same quaternion with the same sign: q = (cos a/2, sin a/2 * axis).
+// So the rotation matrices coincide; only the handedness of what "forward" means differs.
+Quat quat_angle_axis(float degrees, const Vec3& axis) {
+    float len = glm::length(axis);
+    if (len < 1e-12f) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return glm::angleAxis(degrees * kDegToRad, axis / len);
+}
+
+Quat quat_from_euler(const Vec3& degrees) {
+    // Applied z first, then x, then y: q = qy * qx * qz.
+    Quat qx = quat_angle_axis(degrees.x, kRight);
+    Quat qy = quat_angle_axis(degrees.y, kUp);
+    Quat qz = quat_angle_axis(degrees.z, kForward);
+    return qy * qx * qz;
+}
+
+Vec3 euler_from_quat(const Quat& q_in) {
+    Quat q = glm::normalize(q_in);
+    // Rotation matrix R = Ry * Rx * Rz. Its element m12 (row 1, column 2) is -sin(x).
+    glm::mat3 m = glm::mat3_cast(q);  // glm is column-major: m[col][row]
+    float m12 = m[2][1];
+    float sx = -m12;
+    sx = sx > 1.0f ? 1.0f : (sx < -1.0f ? -1.0f : sx);
+    float x = std::asin(sx);
+    float y, z;
+    if (std::fabs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);  // m02, m22
+        z = std::atan2(m[0][1], m[1][1]);  // m10, m11
+    } else {
+        // Gimbal lock: put all of the remaining turn into y.
+        z = 0.0f;
+        y = std::atan2(-m[0][2], m[0][0]);  // -m20, m00
+    }
+    return {wrap_degrees(x * kRadToDeg), wrap_degrees(y * kRadToDeg), wrap_degrees(z * kRadToDeg)};
+}
+
+Quat quat_look_rotation(const Vec3& forward, const Vec3& up) {
+    float len = glm::length(forward);
+    if (len < 1e-12f) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    Vec3 f = forward / len;
+    Vec3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) {
+        // Looking straight along `up`: pick any right vector perpendicular to forward.
+        r = glm::cross(std::fabs(f.x) < 0.9f ? kRight : kForward, f);
+        r = glm::cross(f, r);
+    }
+    r = glm::normalize(r);
+    Vec3 u = glm::cross(f, r);
+    glm::mat3 m(r, u, f);  // columns: where X, Y and Z go
+    return glm::normalize(glm::quat_cast(m));
+}
+
+float quat_angle(const Quat& a, const Quat& b) {
+    float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
+    if (d > 1.0f) d = 1.0f;
+    return 2.0f * std::acos(d) * kRadToDeg;
+}
+
+float wrap_degrees(float degrees) {
+    float w = std::fmod(degrees, 360.0f);
+    if (w < 0.0f) w += 360.0f;
+    if (w >= 360.0f) w -= 360.0f;
+    return w;
+}
+
+float delta_degrees(float from, float to) {
+    float d = wrap_degrees(to - from);
+    return d > 180.0f ? d - 360.0f : d;
+}
+
+}  // namespace furrow

@@ -1,0 +1,582 @@
+#include "platform/world.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/engine_types.hpp"
+#include "platform/json_fields.hpp"
+#include "platform/log.hpp"
+#include "platform/scene_builder.hpp"
+#include "platform/state_hash.hpp"
+#include "platform/type_registry.hpp"
+
+namespace furrow {
+
+World* World::current_ = nullptr;
+
+namespace {
+// Physics catches up at most this much scaled time in one frame, so a long stall does not
+// turn into a burst of steps.
+constexpr double kMaxPhysicsCatchUp = 1.0 / 3.0;
+// Objects built per frame while a scene loads in the background.
+constexpr std::size_t kAsyncObjectsPerFrame = 48;
+}  // namespace
+
+std::filesystem::path World::default_asset_dir() {
+    if (const char* env = std::getenv("FURROW_ASSETS"); env && *env) return env;
+    return FURROW_ASSET_DIR;
+}
+
+World::World(std::filesystem::path asset_dir) : asset_dir_(std::move(asset_dir)) {
+    register_engine_types();
+    persistent_scene_ = std::make_unique<Scene>();
+    persistent_scene_->name_ = "DontDestroyOnLoad";
+    persistent_scene_->loaded_ = true;
+    active_scene_ = std::make_unique<Scene>();
+    active_scene_->loaded_ = true;
+    staging_ = std::make_unique<Scene>();
+    staging_->name_ = "(staging)";
+    current_ = this;
+}
+
+World::~World() {
+    async_loads_.clear();
+    // Everything goes with its callbacks, as on a scene change.
+    unload(*active_scene_);
+    unload(*persistent_scene_);
+    unload(*staging_);
+    prefs_.close();
+    if (current_ == this) current_ = nullptr;
+}
+
+World& World::current() {
+    if (!current_) throw MissingObjectError("no world: the engine is not running");
+    return *current_;
+}
+
+bool World::exists() { return current_ != nullptr; }
+
+void World::set_physics(std::unique_ptr<PhysicsSystem> physics) { physics_ = std::move(physics); }
+
+// ---- objects ---------------------------------------------------------------------------------
+
+GameObject* World::create_in(Scene& scene, std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(std::move(name));
+    GameObject* o = owned.get();
+    Scene& home = parent ? *parent->game_object().scene() : scene;
+    adopt(home, std::move(owned));
+    if (parent) {
+        o->transform().parent_ = parent;
+        parent->children_.push_back(&o->transform());
+    } else {
+        home.roots_.push_back(o);
+    }
+    o->refresh_active(true);
+    return o;
+}
+
+GameObject* World::create(std::string name, Transform* parent) { return create_in(*active_scene_, std::move(name), parent); }
+
+void World::move_to_scene(GameObject& object, Scene& scene) {
+    if (object.scene_ == &scene) return;
+    adopt(scene, release(object));
+    for (Transform* c : object.transform().children()) move_to_scene(c->game_object(), scene);
+}
+
+void World::place(GameObject* root, Scene& scene, Transform* parent) {
+    Scene& target = parent ? *parent->game_object().scene() : scene;
+    if (!root->transform().parent()) {
+        auto& roots = root->scene_->roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
+    }
+    move_to_scene(*root, target);
+    if (parent) {
+        root->transform().parent_ = parent;
+        parent->children_.push_back(&root->transform());
+    } else {
+        target.roots_.push_back(root);
+    }
+    root->refresh_active(true);
+}
+
+GameObject* World::instantiate(const GameObject& original, Transform* parent) {
+    GameObject* copy = clone_hierarchy(*this, original);
+    if (!copy) return nullptr;
+    place(copy, *active_scene_, parent);
+    return copy;
+}
+
+GameObject* World::instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
+    GameObject* copy = clone_hierarchy(*this, original);
+    if (!copy) return nullptr;
+    copy->transform().set_local_position(position);
+    copy->transform().set_local_rotation(rotation);
+    // The pose is a world pose: keep it when the copy goes under its parent.
+    if (parent) {
+        Vec3 p = position;
+        Quat q = rotation;
+        place(copy, *active_scene_, parent);
+        copy->transform().set_position_and_rotation(p, q);
+    } else {
+        place(copy, *active_scene_, nullptr);
+    }
+    return copy;
+}
+
+void World::destroy(GameObject* object, float delay) {
+    if (!object) return;
+    if (delay > 0.0f) {
+        delayed_destroys_.push_back({object->id(), time_.time + delay});
+        return;
+    }
+    object->pending_destroy_ = true;
+    destroy_queue_.push_back(object->id());
+}
+
+void World::destroy(Component* component, float delay) {
+    if (!component) return;
+    if (dynamic_cast<Transform*>(component)) {
+        log_error("a Transform cannot be destroyed; destroy its object instead");
+        return;
+    }
+    if (delay > 0.0f)
+        delayed_destroys_.push_back({component->id(), time_.time + delay});
+    else
+        destroy_queue_.push_back(component->id());
+}
+
+void World::destroy_now(Component* component) {
+    if (!component || dynamic_cast<Transform*>(component)) return;
+    GameObject& owner = component->game_object();
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        if (b->enable_called_) {
+            b->enable_called_ = false;
+            guard(*b, "on_disable", [&] { b->on_disable(); });
+        }
+        if (b->loaded_) guard(*b, "on_destroy", [&] { b->on_destroy(); });
+        if (b->slot_ >= 0) {
+            behaviours_[static_cast<std::size_t>(b->slot_)] = nullptr;
+            ++dead_behaviours_;
+            b->slot_ = -1;
+        }
+    }
+    auto& list = owner.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::destroy_now(GameObject* object) {
+    if (!object) return;
+    Ref<GameObject> self(object);
+    object->pending_destroy_ = true;
+    if (physics_) physics_->forget(*object);
+    // Disable first, then children go, then this object's destroy callbacks.
+    std::vector<Ref<Behaviour>> behaviours;
+    for (const auto& c : object->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+    for (const Ref<Behaviour>& r : behaviours)
+        if (Behaviour* b = r.get(); b && b->enable_called_) {
+            b->enable_called_ = false;
+            guard(*b, "on_disable", [&] { b->on_disable(); });
+        }
+    if (!self) return;
+    std::vector<Ref<GameObject>> children;
+    for (Transform* c : object->transform().children()) children.emplace_back(&c->game_object());
+    for (const Ref<GameObject>& c : children) destroy_now(c.get());
+    if (!self) return;
+    for (const Ref<Behaviour>& r : behaviours)
+        if (Behaviour* b = r.get()) {
+            if (b->loaded_) guard(*b, "on_destroy", [&] { b->on_destroy(); });
+            b->sequences_.clear();
+            if (b->slot_ >= 0) {
+                behaviours_[static_cast<std::size_t>(b->slot_)] = nullptr;
+                ++dead_behaviours_;
+                b->slot_ = -1;
+            }
+        }
+    if (!self) return;
+    remove_object(*object);
+}
+
+void World::remove_object(GameObject& object) {
+    // Children that a destroy callback added late go too.
+    while (!object.transform().children().empty()) destroy_now(&object.transform().children().back()->game_object());
+    Scene& scene = *object.scene_;
+    if (Transform* p = object.transform().parent_) {
+        auto& siblings = p->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()), siblings.end());
+        object.transform().parent_ = nullptr;
+    } else {
+        scene.roots_.erase(std::remove(scene.roots_.begin(), scene.roots_.end(), &object), scene.roots_.end());
+    }
+    std::unique_ptr<GameObject> doomed = release(object);
+}
+
+void World::adopt(Scene& scene, std::unique_ptr<GameObject> object) {
+    object->scene_ = &scene;
+    object->scene_slot_ = scene.objects_.size();
+    scene.objects_.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> World::release(GameObject& object) {
+    auto& list = object.scene_->objects_;
+    std::size_t slot = object.scene_slot_;
+    std::unique_ptr<GameObject> owned = std::move(list[slot]);
+    if (slot + 1 != list.size()) {
+        list[slot] = std::move(list.back());
+        list[slot]->scene_slot_ = slot;
+    }
+    list.pop_back();
+    return owned;
+}
+
+void World::dont_destroy_on_load(GameObject* object) {
+    if (!object) return;
+    GameObject* root = &object->transform().root().game_object();
+    if (root->scene_ == persistent_scene_.get() || !root->scene_->loaded_) {
+        if (!root->scene_->loaded_) log_warning("dont_destroy_on_load: '" + root->name() + "' is not in a loaded scene");
+        return;
+    }
+    auto& roots = root->scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
+    move_to_scene(*root, *persistent_scene_);
+    persistent_scene_->roots_.push_back(root);
+}
+
+// ---- lookups ---------------------------------------------------------------------------------
+
+void World::each_object(const std::function<void(GameObject&)>& fn, bool include_inactive) const {
+    std::vector<GameObject*> stack;
+    for (Scene* scene : {active_scene_.get(), persistent_scene_.get()}) {
+        for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(*it);
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (!include_inactive && !o->active_in_hierarchy()) continue;
+            fn(*o);
+            auto& kids = o->transform().children();
+            for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back(&(*k)->game_object());
+        }
+    }
+}
+
+GameObject* World::find_path(std::string_view path, bool include_inactive) const {
+    std::string_view first = path.substr(0, path.find('/'));
+    std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
+    for (Scene* scene : {active_scene_.get(), persistent_scene_.get()})
+        for (GameObject* root : scene->roots_) {
+            if (root->name() != first) continue;
+            Transform* t = rest.empty() ? &root->transform() : root->transform().find(rest);
+            if (t && (include_inactive || t->game_object().active_in_hierarchy())) return &t->game_object();
+        }
+    return nullptr;
+}
+
+GameObject* World::find(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos) {
+        if (name.front() == '/') name.remove_prefix(1);
+        return find_path(name, false);
+    }
+    GameObject* found = nullptr;
+    each_object([&](GameObject& o) {
+        if (!found && o.name() == name) found = &o;
+    });
+    return found;
+}
+
+GameObject* World::find_with_tag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    each_object([&](GameObject& o) {
+        if (!found && o.tag() == tag) found = &o;
+    });
+    return found;
+}
+
+std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    each_object([&](GameObject& o) {
+        if (o.tag() == tag) out.push_back(&o);
+    });
+    return out;
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void World::report_callback_error(Behaviour& b, std::string_view callback, const char* what) {
+    log_error(b.game_object().name() + "." + b.type_name() + "." + std::string(callback) + ": " + what);
+}
+
+void World::behaviour_activated(Behaviour& b) {
+    Ref<Behaviour> self(&b);
+    if (!b.loaded_) {
+        b.loaded_ = true;
+        b.slot_ = static_cast<int>(behaviours_.size());
+        behaviours_.push_back(&b);
+        guard(b, "on_load", [&] { b.on_load(); });
+        if (!self) return;
+    }
+    if (b.enabled_ && !b.enable_called_ && b.game_object().active_in_hierarchy()) {
+        b.enable_called_ = true;
+        guard(b, "on_enable", [&] { b.on_enable(); });
+    }
+}
+
+void World::behaviour_deactivated(Behaviour& b) {
+    if (!b.game_object().active_in_hierarchy()) b.sequences_.clear();  // sequences stop with their object
+    if (b.enable_called_) {
+        b.enable_called_ = false;
+        guard(b, "on_disable", [&] { b.on_disable(); });
+    }
+}
+
+std::size_t World::behaviour_count() const { return behaviours_.size() - dead_behaviours_; }
+
+void World::run_first_frames() {
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && !b->started_ && b->enabled_ && b->game_object().active_in_hierarchy()) {
+            b->started_ = true;
+            guard(*b, "on_first_frame", [&] { b->on_first_frame(); });
+        }
+    }
+}
+
+void World::run_physics(float dt) {
+    physics_accumulator_ = std::min(physics_accumulator_ + dt, kMaxPhysicsCatchUp);
+    float frame_dt = time_.delta_time;
+    while (physics_accumulator_ + 1e-9 >= Time::kFixedStep) {
+        physics_accumulator_ -= Time::kFixedStep;
+        time_.in_physics_step = true;
+        time_.delta_time = Time::kFixedStep;
+        run_first_frames();
+        std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->enabled_ && b->game_object().active_in_hierarchy())
+                guard(*b, "on_physics_step", [&] { b->on_physics_step(); });
+        }
+        if (physics_) physics_->step(Time::kFixedStep);
+        time_.in_physics_step = false;
+    }
+    if (physics_accumulator_ < 0.0) physics_accumulator_ = 0.0;
+    time_.delta_time = frame_dt;
+}
+
+void World::schedule_invoke(Behaviour& b, std::string_view method, float delay, float rate) {
+    const TypeInfo* info = TypeRegistry::instance().find(b.type_name());
+    if (!info || !info->find_method(method)) {
+        log_error("invoke: " + std::string(b.type_name()) + " has no operation '" + std::string(method) + "'");
+        return;
+    }
+    invokes_.push_back({Ref<Behaviour>(&b), std::string(method), time_.time + std::max(0.0f, delay), rate});
+}
+
+void World::cancel_invokes(const Behaviour& b, std::string_view method) {
+    for (Invoke& inv : invokes_)
+        if (inv.target.id() == b.id() && (method.empty() || inv.method == method)) inv.target.reset();
+}
+
+bool World::has_invoke(const Behaviour& b, std::string_view method) const {
+    for (const Invoke& inv : invokes_)
+        if (inv.target.id() == b.id() && inv.target && (method.empty() || inv.method == method)) return true;
+    return false;
+}
+
+void World::watch_sequences(Behaviour& b) { sequence_owners_.emplace_back(&b); }
+
+void World::run_due() {
+    // Delayed and repeating calls.
+    std::size_t n = invokes_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!invokes_[i].target || time_.time + 1e-9 < invokes_[i].due) continue;
+        Ref<Behaviour> target = invokes_[i].target;
+        std::string method = invokes_[i].method;
+        if (invokes_[i].rate > 0.0f)
+            invokes_[i].due += invokes_[i].rate;
+        else
+            invokes_[i].target.reset();
+        if (Behaviour* b = target.get()) call_method(*b, method);
+    }
+    std::erase_if(invokes_, [](const Invoke& inv) { return !inv.target; });
+
+    // Timed sequences.
+    std::size_t m = sequence_owners_.size();
+    for (std::size_t i = 0; i < m; ++i) {
+        Ref<Behaviour> owner = sequence_owners_[i];
+        Behaviour* b = owner.get();
+        if (!b) continue;
+        for (std::size_t k = 0; k < b->sequences_.size(); ++k) {
+            if (!b->sequences_[k].due(time_.time, time_.frame_count)) continue;
+            b->sequences_[k].resume();
+            if (!owner) break;  // the sequence destroyed its own object
+        }
+        if (owner) std::erase_if(owner->sequences_, [](const Sequence& s) { return s.done(); });
+    }
+    std::erase_if(sequence_owners_, [](const Ref<Behaviour>& r) { return !r || r->sequences_.empty(); });
+}
+
+void World::compact_behaviours() {
+    if (dead_behaviours_ == 0) return;
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+        if (Behaviour* b = behaviours_[i]) {
+            b->slot_ = static_cast<int>(w);
+            behaviours_[w++] = b;
+        }
+    behaviours_.resize(w);
+    dead_behaviours_ = 0;
+}
+
+// ---- the frame ---------------------------------------------------------------------------------
+
+void World::frame(float real_seconds) {
+    time_.unscaled_delta_time = real_seconds;
+    time_.real_time += real_seconds;
+    time_.delta_time = real_seconds * time_.time_scale;
+    time_.time += time_.delta_time;
+    time_.smooth_delta_time = time_.frame_count == 0 ? time_.delta_time
+                                                     : time_.smooth_delta_time * 0.8f + time_.delta_time * 0.2f;
+    ++time_.frame_count;
+    input_.begin_frame(time_.frame_count);
+
+    run_first_frames();
+    run_physics(time_.delta_time);
+    run_first_frames();
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enabled_ && b->game_object().active_in_hierarchy())
+            guard(*b, "on_frame", [&] { b->on_frame(); });
+    }
+    run_due();
+    n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enabled_ && b->game_object().active_in_hierarchy())
+            guard(*b, "on_after_frame", [&] { b->on_after_frame(); });
+    }
+    if (render_hook_) render_hook_();
+    end_of_frame();
+    prefs_.tick(time_.real_time);
+}
+
+void World::end_of_frame() {
+    for (DelayedDestroy& d : delayed_destroys_)
+        if (time_.time + 1e-9 >= d.due) {
+            destroy_queue_.push_back(d.target);
+            d.target = {};
+        }
+    std::erase_if(delayed_destroys_, [](const DelayedDestroy& d) { return d.target.index == 0; });
+    // Destroying may queue more; those go in the same pass.
+    for (std::size_t i = 0; i < destroy_queue_.size(); ++i) {
+        Object* o = ObjectDb::get(destroy_queue_[i]);
+        if (auto* go = dynamic_cast<GameObject*>(o))
+            destroy_now(go);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            destroy_now(c);
+    }
+    destroy_queue_.clear();
+    compact_behaviours();
+
+    if (!pending_load_.empty()) {
+        std::string name = std::move(pending_load_);
+        pending_load_.clear();
+        SceneBuilder builder(*this, name, scene_file(name));
+        std::string error;
+        if (!builder.build_all(error)) {
+            log_error(error);
+        } else {
+            switch_to(builder.take_scene());
+        }
+    }
+    advance_async();
+}
+
+// ---- scenes ------------------------------------------------------------------------------------
+
+std::filesystem::path World::scene_file(std::string_view name) const {
+    return asset_dir_ / "scenes" / (std::string(name) + ".json");
+}
+
+bool World::has_scene(std::string_view name) const {
+    if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
+        name.find("..") != std::string_view::npos)
+        return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(scene_file(name), ec);
+}
+
+void World::load_scene(std::string name) {
+    if (!has_scene(name)) {
+        log_error("Scene '" + name + "' couldn't be loaded because it is not in the build");
+        return;
+    }
+    pending_load_ = std::move(name);
+}
+
+std::shared_ptr<AsyncLoad> World::load_scene_async(std::string name) {
+    auto op = std::make_shared<AsyncLoad>();
+    op->scene = name;
+    if (!has_scene(name)) {
+        log_error("Scene '" + name + "' couldn't be loaded because it is not in the build");
+        op->failed = true;
+        return op;
+    }
+    async_loads_.push_back({op, std::make_unique<SceneBuilder>(*this, name, scene_file(name))});
+    return op;
+}
+
+bool World::loading() const { return !pending_load_.empty() || !async_loads_.empty(); }
+
+void World::advance_async() {
+    if (async_loads_.empty()) return;
+    PendingAsync& p = async_loads_.front();
+    std::string error;
+    if (!p.builder->finished()) {
+        if (!p.builder->step(kAsyncObjectsPerFrame, error)) {
+            log_error(error);
+            p.op->failed = true;
+            async_loads_.erase(async_loads_.begin());
+            return;
+        }
+        p.op->progress = 0.9f * p.builder->progress();
+        return;
+    }
+    p.op->progress = 0.9f;
+    if (!p.op->allow_scene_activation) return;
+    std::shared_ptr<AsyncLoad> op = p.op;
+    std::unique_ptr<Scene> scene = p.builder->take_scene();
+    async_loads_.erase(async_loads_.begin());
+    switch_to(std::move(scene));
+    op->progress = 1.0f;
+    op->is_done = true;
+}
+
+void World::unload(Scene& scene) {
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* r : scene.roots_) roots.emplace_back(r);
+    for (const Ref<GameObject>& r : roots) destroy_now(r.get());
+    scene.objects_.clear();
+    scene.roots_.clear();
+}
+
+bool World::switch_to(std::unique_ptr<Scene> scene) {
+    unload(*active_scene_);
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invoke& i) { return !i.target; }),
+                   invokes_.end());
+    compact_behaviours();
+    active_scene_ = std::move(scene);
+    active_scene_->loaded_ = true;
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* r : active_scene_->roots_) roots.emplace_back(r);
+    for (const Ref<GameObject>& r : roots)
+        if (GameObject* o = r.get()) o->refresh_active(true);
+    log_info("scene loaded: " + active_scene_->name_);
+    return true;
+}
+
+std::uint64_t World::state_hash() const { return compute_state_hash(*this); }
+
+}  // namespace furrow

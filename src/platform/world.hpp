@@ -1,0 +1,249 @@
+#pragma once
+// The world: loaded scenes, the frame loop in its fixed order, scheduling, lookups, and the
+// engine services behaviours call on (time, preferences, input, random numbers, audio settings).
+//
+// Frame order: input events and UI handlers → physics steps (each: every physics-step callback,
+// the physics world's step, then trigger and collision reports) → frame callbacks → due delayed
+// calls and timed sequences → after-frame callbacks → render → end of frame (destruction queue,
+// then a requested scene load). First-frame callbacks run before a behaviour's first physics-step
+// or frame callback.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/behaviour.hpp"
+#include "platform/game_object.hpp"
+#include "platform/input.hpp"
+#include "platform/preferences.hpp"
+#include "platform/random.hpp"
+#include "platform/time.hpp"
+
+namespace furrow {
+
+/// An asynchronous scene load: progress 0..1, held at 0.9 until activation is allowed.
+struct AsyncLoad {
+    std::string scene;
+    float progress = 0.0f;
+    bool allow_scene_activation = true;
+    bool is_done = false;
+    bool failed = false;
+};
+
+class Scene {
+public:
+    const std::string& name() const { return name_; }
+    bool loaded() const { return loaded_; }
+    const std::vector<GameObject*>& roots() const { return roots_; }
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class SceneBuilder;
+    std::string name_;
+    bool loaded_ = false;
+    std::vector<GameObject*> roots_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+};
+
+/// The physics world, added by the physics module; the world steps it and it reports contacts.
+class PhysicsSystem {
+public:
+    virtual ~PhysicsSystem() = default;
+    virtual void step(float seconds) = 0;
+    /// An object is about to go: forget its bodies and report the leaves of its contacts.
+    virtual void forget(GameObject& object) = 0;
+};
+
+/// Settings of the screen and the audio listener that behaviours change.
+struct DeviceSettings {
+    float master_volume = 1.0f;
+    int sleep_timeout = -2;  // -1: never sleep; -2: the system's setting
+    bool cursor_locked = false;
+};
+
+class World {
+public:
+    /// Creates the world and makes it the current one. There is one at a time.
+    explicit World(std::filesystem::path asset_dir = default_asset_dir());
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static bool exists();
+    static std::filesystem::path default_asset_dir();
+
+    // Services.
+    Time& time() { return time_; }
+    Preferences& prefs() { return prefs_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    DeviceSettings& device() { return device_; }
+    const std::filesystem::path& asset_dir() const { return asset_dir_; }
+    void set_physics(std::unique_ptr<PhysicsSystem> physics);
+    PhysicsSystem* physics() { return physics_.get(); }
+    /// Called after the after-frame callbacks (the desktop build draws there).
+    void set_render_hook(std::function<void()> hook) { render_hook_ = std::move(hook); }
+
+    // Objects.
+    /// A new empty object in the active scene (or under `parent`).
+    GameObject* create(std::string name, Transform* parent = nullptr);
+    /// A copy of `original` and everything below it, with references inside the copy pointing
+    /// into the copy. It lands under `parent` (or the active scene's root) with the given pose.
+    GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject* instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+    /// Destroys at the end of this frame, or `delay` seconds of scaled time later.
+    void destroy(GameObject* object, float delay = 0.0f);
+    void destroy(Component* component, float delay = 0.0f);
+    /// Destroys at once, with the disable and destroy callbacks.
+    void destroy_now(GameObject* object);
+    void destroy_now(Component* component);
+    /// Keeps a root object (or the root of its hierarchy) across scene loads.
+    void dont_destroy_on_load(GameObject* object);
+
+    // Lookups (active objects only).
+    /// By name, or by a path of names from a root ("Canvas/Pause/Resume").
+    GameObject* find(std::string_view name_or_path) const;
+    GameObject* find_with_tag(std::string_view tag) const;
+    std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+    template <class T>
+    T* find_first() const;
+    template <class T>
+    std::vector<T*> find_all() const;
+    /// Visits objects of the loaded scenes in hierarchy order (inactive ones too when asked).
+    void each_object(const std::function<void(GameObject&)>& fn, bool include_inactive = false) const;
+    /// The object at a path from a loaded scene's roots, active or not.
+    GameObject* find_path(std::string_view path, bool include_inactive) const;
+
+    // Scenes.
+    /// Loads a scene by name at the end of this frame. A name the build lacks is a logged error.
+    void load_scene(std::string name);
+    /// Loads a scene over the next frames; it replaces the current scene when allowed.
+    std::shared_ptr<AsyncLoad> load_scene_async(std::string name);
+    bool has_scene(std::string_view name) const;
+    std::filesystem::path scene_file(std::string_view name) const;
+    Scene& active_scene() { return *active_scene_; }
+    Scene& persistent_scene() { return *persistent_scene_; }
+    /// True while a scene change is requested or an async load is under way.
+    bool loading() const;
+    void quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
+
+    /// Runs one frame of `real_seconds` real time.
+    void frame(float real_seconds);
+
+    // Scheduling (used by Behaviour).
+    void schedule_invoke(Behaviour& b, std::string_view method, float delay, float rate);
+    void cancel_invokes(const Behaviour& b, std::string_view method);
+    bool has_invoke(const Behaviour& b, std::string_view method) const;
+    void watch_sequences(Behaviour& b);
+
+    // Engine internals used by GameObject, the scene builder and the physics module.
+    void behaviour_activated(Behaviour& b);
+    void behaviour_deactivated(Behaviour& b);
+    /// Runs a callback, catching and logging what it raises with the object and callback named.
+    template <class F>
+    void guard(Behaviour& b, std::string_view callback, F&& fn);
+    void report_callback_error(Behaviour& b, std::string_view callback, const char* what);
+    /// A scene that is not loaded, for building objects before they appear.
+    Scene& staging() { return *staging_; }
+    GameObject* create_in(Scene& scene, std::string name, Transform* parent);
+    /// Moves a staged root into a loaded scene (or under a parent) and activates it.
+    void place(GameObject* root, Scene& scene, Transform* parent);
+    /// A hash of every transform and stored value: the same script and seed give the same hash.
+    std::uint64_t state_hash() const;
+    std::size_t behaviour_count() const;
+
+private:
+    struct Invoke {
+        Ref<Behaviour> target;
+        std::string method;
+        double due;
+        float rate;  // < 0: once
+    };
+    struct DelayedDestroy {
+        ObjectId target;
+        double due;
+    };
+    struct PendingAsync {
+        std::shared_ptr<AsyncLoad> op;
+        std::unique_ptr<class SceneBuilder> builder;
+    };
+
+    void run_first_frames();
+    void run_physics(float dt);
+    void run_due();
+    void end_of_frame();
+    void advance_async();
+    bool switch_to(std::unique_ptr<Scene> scene);
+    void unload(Scene& scene);
+    void move_to_scene(GameObject& object, Scene& scene);
+    static void adopt(Scene& scene, std::unique_ptr<GameObject> object);
+    static std::unique_ptr<GameObject> release(GameObject& object);
+    void remove_object(GameObject& object);
+    void compact_behaviours();
+
+    static World* current_;
+    std::filesystem::path asset_dir_;
+    Time time_;
+    Preferences prefs_;
+    Input input_;
+    Random random_;
+    DeviceSettings device_;
+    std::unique_ptr<PhysicsSystem> physics_;
+    std::function<void()> render_hook_;
+
+    std::unique_ptr<Scene> persistent_scene_;
+    std::unique_ptr<Scene> active_scene_;
+    std::unique_ptr<Scene> staging_;
+    std::vector<Behaviour*> behaviours_;  // null entries are removed at the end of the frame
+    std::size_t dead_behaviours_ = 0;
+    std::vector<Ref<Behaviour>> sequence_owners_;
+    std::vector<Invoke> invokes_;
+    std::vector<ObjectId> destroy_queue_;
+    std::vector<DelayedDestroy> delayed_destroys_;
+    std::string pending_load_;
+    std::vector<PendingAsync> async_loads_;
+    double physics_accumulator_ = 0.0;
+    bool quit_requested_ = false;
+};
+
+template <class F>
+void World::guard(Behaviour& b, std::string_view callback, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        report_callback_error(b, callback, e.what());
+    }
+}
+
+template <class T>
+T* World::find_first() const {
+    T* found = nullptr;
+    each_object([&](GameObject& o) {
+        if (!found) found = o.get_component<T>();
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> World::find_all() const {
+    std::vector<T*> out;
+    each_object([&](GameObject& o) {
+        for (T* t : o.get_components<T>()) out.push_back(t);
+    });
+    return out;
+}
+
+// Short calls for behaviours: the engine work a behaviour does, behind small names.
+inline World& world() { return World::current(); }
+inline Time& game_time() { return World::current().time(); }
+inline Preferences& prefs() { return World::current().prefs(); }
+
+}  // namespace furrow
