@@ -1,7 +1,125 @@
 #include "app/command_line.hpp"
 
-namespace furrow {
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
 
-int run_furrow(int, char**) { return 0; }
+#include "app/headless_game.hpp"
+#include "app/script_runner.hpp"
+#include "platform/log.hpp"
+
+namespace furrow {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: furrow [--headless] [options]\n"
+    "  --headless            run without a window, GL or audio device\n"
+    "  --script FILE         run an automation script (headless); exit 0 when every expect holds,\n"
+    "                        1 at the first failing line, 2 for a malformed script\n"
+    "  --prefs FILE          the preference file (default: in memory for scripts)\n"
+    "  --seed N              seed of the game's random numbers (default 1)\n"
+    "  --dt SECONDS          fixed frame time of the headless game (default 1/60)\n"
+    "  --frames N            headless without a script: frames to run from boot (default 600)\n"
+    "  --verbose             echo every log line, not only warnings and errors\n"
+    "  --help                this text\n";
+
+struct Options {
+    bool headless = false;
+    bool verbose = false;
+    std::optional<std::string> script;
+    HeadlessOptions game;
+    long long frames = 600;
+};
+
+template <class T>
+bool parse_number(std::string_view s, T& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// Returns an exit status when the command line is bad or asks only for help.
+std::optional<int> parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--script" && value(v)) {
+            o.script = std::string(v);
+        } else if (a == "--prefs" && value(v)) {
+            o.game.prefs_file = std::string(v);
+        } else if (a == "--seed" && value(v)) {
+            if (!parse_number(v, o.game.seed)) {
+                std::cerr << "furrow: --seed takes a whole number, not '" << v << "'\n" << kUsage;
+                return 2;
+            }
+        } else if (a == "--dt" && value(v)) {
+            double dt = 0;
+            std::string s(v);
+            char* end = nullptr;
+            dt = std::strtod(s.c_str(), &end);
+            if (end != s.c_str() + s.size() || !(dt > 0.0 && dt <= 1.0)) {
+                std::cerr << "furrow: --dt takes seconds between 0 and 1, not '" << v << "'\n" << kUsage;
+                return 2;
+            }
+            o.game.dt = static_cast<float>(dt);
+        } else if (a == "--frames" && value(v)) {
+            if (!parse_number(v, o.frames) || o.frames < 0) {
+                std::cerr << "furrow: --frames takes a whole number, not '" << v << "'\n" << kUsage;
+                return 2;
+            }
+        } else {
+            bool known = a == "--script" || a == "--prefs" || a == "--seed" || a == "--dt" || a == "--frames";
+            std::cerr << "furrow: " << (known ? "missing value for " : "unknown option ") << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (o.script && !o.headless) {
+        std::cerr << "furrow: --script runs headless; add --headless\n" << kUsage;
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int run_furrow(int argc, char** argv) {
+    Options o;
+    if (auto status = parse(argc, argv, o)) return *status;
+    log_set_echo(true, o.verbose ? LogLevel::info : LogLevel::warning);
+    if (!o.headless) {
+        std::cerr << "furrow: this build has no desktop window yet; run it with --headless\n";
+        return 2;
+    }
+    HeadlessGame game(o.game);
+    if (o.script) {
+        ScriptRunner runner(game, std::cout);
+        ScriptResult r = runner.run_file(*o.script);
+        if (r.exit_code != 0) std::cerr << r.message << "\n";
+        else std::cout << "script passed: " << *o.script << "\n";
+        return r.exit_code;
+    }
+    if (std::string problem = game.enter_scene(kFirstScene); !problem.empty()) {
+        std::cerr << "furrow: " << problem << "\n";
+        return 1;
+    }
+    for (long long f = 0; f < o.frames && !game.world().quit_requested(); ++f) game.frame();
+    std::cout << "ran " << game.world().time().frame_count << " frames; scene '" << game.world().active_scene().name()
+              << "'\n";
+    return 0;
+}
 
 }  // namespace furrow

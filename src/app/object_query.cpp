@@ -1,0 +1,109 @@
+#include "app/object_query.hpp"
+
+#include <vector>
+
+#include "platform/component_fields.hpp"
+#include "platform/world.hpp"
+
+namespace furrow {
+namespace {
+
+// The first match among all objects, preferring active ones.
+template <class Pred>
+GameObject* first_match(const World& world, Pred&& pred) {
+    GameObject* inactive = nullptr;
+    GameObject* active = nullptr;
+    world.each_object(
+        [&](GameObject& o) {
+            if (active || !pred(o)) return;
+            if (o.active_in_hierarchy())
+                active = &o;
+            else if (!inactive)
+                inactive = &o;
+        },
+        true);
+    return active ? active : inactive;
+}
+
+GameObject* by_path(const World& world, std::string_view path) {
+    if (path.starts_with("/")) path.remove_prefix(1);
+    std::string_view first = path.substr(0, path.find('/'));
+    std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
+    GameObject* found = first_match(world, [&](GameObject& o) {
+        if (o.transform().parent() || o.name() != first) return false;
+        return rest.empty() || o.transform().find(rest) != nullptr;
+    });
+    if (found && !rest.empty()) found = &found->transform().find(rest)->game_object();
+    // A single name that is no root: any object of that name.
+    if (!found && rest.empty()) found = first_match(world, [&](GameObject& o) { return o.name() == first; });
+    return found;
+}
+
+GameObject* base_object(const World& world, std::string_view base, std::string& error) {
+    GameObject* o = nullptr;
+    if (base.starts_with("#")) {
+        std::string_view tag = base.substr(1);
+        o = first_match(world, [&](GameObject& g) { return g.tag() == tag; });
+        if (!o) error = "no object with tag '" + std::string(tag) + "'";
+    } else if (base.starts_with("@")) {
+        std::string_view type = base.substr(1);
+        o = first_match(world, [&](GameObject& g) { return g.get_component(type) != nullptr; });
+        if (!o) error = "no object carries " + std::string(type);
+    } else {
+        o = by_path(world, base);
+        if (!o) error = "no object at '" + std::string(base) + "'";
+    }
+    return o;
+}
+
+// Follows a reference field named `field` on the object's components (only `type`'s when given).
+GameObject* follow(GameObject& o, std::string_view type, std::string_view field, std::string& error) {
+    for (const auto& c : o.components()) {
+        if (!type.empty() && type != c->type_name()) continue;
+        Json j = fields_to_json(*c);
+        auto it = j.find(std::string(field));
+        if (it == j.end()) continue;
+        if (!it->is_object() || !it->contains("ref")) {
+            error = std::string(c->type_name()) + "." + std::string(field) + " is not a reference";
+            return nullptr;
+        }
+        const Json& ref = (*it)["ref"];
+        if (ref.is_null()) {
+            error = std::string(c->type_name()) + "." + std::string(field) + " is not set";
+            return nullptr;
+        }
+        // Paths written by fields_to_json are full paths from a root.
+        return by_path(World::current(), ref.get<std::string>());
+    }
+    error = "'" + o.name() + "' has no reference field '" + std::string(field) + "'";
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* query_object(const World& world, std::string_view query, std::string& error) {
+    error.clear();
+    if (query.empty()) {
+        error = "empty object name";
+        return nullptr;
+    }
+    // The whole text as a name first: object names may contain dots.
+    if (GameObject* whole = base_object(world, query, error)) return whole;
+    std::size_t dot = query.find('.', 1);
+    if (dot == std::string_view::npos) return nullptr;
+    std::string_view base = query.substr(0, dot);
+    std::string_view type = base.starts_with("@") ? base.substr(1) : std::string_view{};
+    GameObject* o = base_object(world, base, error);
+    std::string_view fields = query.substr(dot + 1);
+    while (o && !fields.empty()) {
+        std::size_t next = fields.find('.');
+        std::string_view field = fields.substr(0, next);
+        o = follow(*o, type, field, error);
+        type = {};
+        fields = next == std::string_view::npos ? std::string_view{} : fields.substr(next + 1);
+    }
+    if (o) error.clear();
+    return o;
+}
+
+}  // namespace furrow
