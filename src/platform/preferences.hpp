@@ -24,6 +24,7 @@ public:
     bool has_key(std::string_view key) const;
 
     /// Writes change the store at once and mark it dirty; a write replaces the key's kind too.
+    /// Writing the value a key already holds (same kind, same bits) is no change.
     void set_int(std::string_view key, std::int32_t value);
     void set_float(std::string_view key, float value);
     void set_string(std::string_view key, std::string_view value);
