@@ -1,0 +1,199 @@
+// The automation interface: parsing, object names, each command's effect, failures and exit codes.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/headless_game.hpp"
+#include "app/script_runner.hpp"
+#include "platform/behaviour.hpp"
+#include "platform/log.hpp"
+#include "platform/type_registry.hpp"
+#include "platform/ui/text.hpp"
+
+namespace furrow {
+namespace {
+
+// A behaviour for scripts to poke at: a counter, a float, a string and two references.
+class ScriptProbe : public Behaviour {
+    FURROW_TYPE(ScriptProbe)
+
+public:
+    int count = 0;
+    float speed = 1.5f;
+    std::string note = "idle";
+    Ref<Text> label;
+    Ref<GameObject> target;
+
+    void Add(int n) { count += n; }
+    void Rename(const std::string& s) { note = s; }
+    void Boom() { label->text = "x"; target.reset(); Ref<GameObject> none; none->name(); }
+    void on_frame() override {
+        if (game_time().frame_count % 2 == 0) log_info("probe tick");
+    }
+
+    void fields(FieldVisitor& v) override {
+        v("count", count);
+        v("speed", speed);
+        v("note", note);
+        v("label", label);
+        v("target", target);
+    }
+    static void methods(MethodTable<ScriptProbe>& m) {
+        m.add("Add", &ScriptProbe::Add);
+        m.add("Rename", &ScriptProbe::Rename);
+        m.add("Boom", &ScriptProbe::Boom);
+    }
+};
+
+struct ScriptRun {
+    ScriptResult result;
+    std::string out;
+};
+
+ScriptRun run_script(const std::string& script, std::uint64_t seed = 1) {
+    log_set_echo(false);
+    log_clear();
+    TypeRegistry::instance().add<ScriptProbe>();
+    HeadlessOptions options;
+    options.asset_dir = FURROW_TEST_FIXTURES "/app";
+    options.seed = seed;
+    HeadlessGame game(options);
+    std::ostringstream out;
+    ScriptRunner runner(game, out);
+    ScriptRun r{runner.run_text(script, "t.txt"), {}};
+    r.out = out.str();
+    return r;
+}
+
+TEST(ScriptRunner, MalformedScriptsExitTwoNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"scene Probe\nfly away\n", "t.txt:2:"},
+        {"frames x\n", "t.txt:1:"},
+        {"# ok\n\nwait -1\n", "t.txt:3:"},
+        {"pref int K notanumber\n", "t.txt:1:"},
+        {"pref long K 3\n", "t.txt:1:"},
+        {"key Escape sideways\n", "t.txt:1:"},
+        {"expect active Canvas maybe\n", "t.txt:1:"},
+        {"expect text Canvas \"unclosed\n", "t.txt:1:"},
+        {"expect timescale fast\n", "t.txt:1:"},
+        {"prefs wipe\n", "t.txt:1:"},
+        {"click\n", "t.txt:1:"},
+    };
+    for (const Case& c : cases) {
+        ScriptRun r = run_script(c.script);
+        EXPECT_EQ(r.result.exit_code, 2) << c.script;
+        EXPECT_NE(r.result.message.find(c.line), std::string::npos) << r.result.message;
+    }
+}
+
+TEST(ScriptRunner, NothingRunsWhenALaterLineIsMalformed) {
+    ScriptRun r = run_script("scene Probe\nexpect scene Nowhere\nbogus\n");
+    EXPECT_EQ(r.result.exit_code, 2);
+}
+
+TEST(ScriptRunner, FailingExpectExitsOneWithWhatItSaw) {
+    ScriptRun r = run_script("scene Probe\nexpect field Canvas ScriptProbe count 5\n");
+    EXPECT_EQ(r.result.exit_code, 1);
+    EXPECT_NE(r.result.message.find("t.txt:2:"), std::string::npos);
+    EXPECT_NE(r.result.message.find("0"), std::string::npos) << r.result.message;
+}
+
+TEST(ScriptRunner, CommandsAndExpectations) {
+    ScriptRun r = run_script(R"(# every command against the probe scene
+scene Probe
+expect scene Probe
+expect active Canvas/Label true
+expect active Canvas/Panel false
+expect active Canvas/Panel/Inner false
+expect text Canvas/Label "Hello"
+click Canvas/Add
+click Canvas/Add
+expect field Canvas ScriptProbe count 4
+expect field @ScriptProbe ScriptProbe count 3..5
+call Canvas ScriptProbe Add 10
+expect field Canvas ScriptProbe count 14
+call Canvas ScriptProbe Rename "two words"
+expect field Canvas ScriptProbe note two words
+set Canvas ScriptProbe speed 2.25
+expect field Canvas ScriptProbe speed 2.25
+set Canvas ScriptProbe note 123
+expect field Canvas ScriptProbe note 123
+set Canvas ScriptProbe target Crate
+expect field Canvas ScriptProbe target Crate
+set Canvas/Panel GameObject active true
+expect active Canvas/Panel/Inner true
+expect active #Panel true
+expect text @ScriptProbe.label "Hello"
+expect active @ScriptProbe.target true
+pref int LevelNo 7
+pref float volume 0.5
+pref string UserName "Ann Lee"
+expect pref int LevelNo 7
+expect pref int Missing 0
+expect pref float volume 0.4..0.6
+expect pref string UserName "Ann Lee"
+expect count Crate 2
+frames 3
+expect log "probe tick"
+expect timescale 1
+expect field Crate Transform position [1, 2, 3]
+dump Canvas
+prefs clear
+expect pref int LevelNo 0
+)");
+    EXPECT_EQ(r.result.exit_code, 0) << r.result.message;
+    EXPECT_NE(r.out.find("\"ScriptProbe\""), std::string::npos);
+}
+
+TEST(ScriptRunner, RefusedOrMissingTargetsFailTheLine) {
+    const char* cases[] = {
+        "scene Probe\nclick Canvas/Locked\n",        // not interactable
+        "scene Probe\nclick Canvas/Panel/Inner\n",   // inactive, and no button
+        "scene Probe\nclick Canvas/Nothing\n",       // no such object
+        "scene Probe\ncall Canvas ScriptProbe Fly\n",  // no such operation
+        "scene Probe\nset Canvas ScriptProbe wings 2\n",  // no such field
+        "scene Probe\nset Canvas ScriptProbe count many\n",  // wrong kind
+        "scene Probe\nset Canvas ScriptProbe label Crate\n",  // Crate has no Text
+        "scene Nowhere\n",                             // not in the build
+    };
+    for (const char* c : cases) {
+        ScriptRun r = run_script(c);
+        EXPECT_EQ(r.result.exit_code, 1) << c;
+    }
+    ScriptRun locked = run_script("scene Probe\nclick Canvas/Locked\n");
+    EXPECT_NE(locked.result.message.find("t.txt:2:"), std::string::npos) << locked.result.message;
+}
+
+TEST(ScriptRunner, MissingObjectInsideAnOperationIsLoggedNotFatalToTheGame) {
+    ScriptRun r = run_script("scene Probe\ncall Canvas ScriptProbe Boom\nframes 2\nexpect log \"ScriptProbe\"\n");
+    // The call itself reports the error; the game goes on.
+    EXPECT_EQ(r.result.exit_code, 1);
+    EXPECT_NE(r.result.message.find("missing"), std::string::npos) << r.result.message;
+}
+
+TEST(ScriptRunner, SceneChangesKeepThePersistentAndDropTheRest) {
+    ScriptRun r = run_script("scene Probe\nexpect count Crate 2\nscene Other\nexpect scene Other\nexpect count Crate 1\n");
+    EXPECT_EQ(r.result.exit_code, 0) << r.result.message;
+}
+
+TEST(ScriptRunner, GametimeFollowsTheTimeScale) {
+    ScriptRun r = run_script("scene Probe\ngametime 2\nexpect field Canvas ScriptProbe count 0\n");
+    EXPECT_EQ(r.result.exit_code, 0) << r.result.message;
+}
+
+TEST(ScriptRunner, SameScriptAndSeedEndInTheSameState) {
+    const std::string script = "scene Probe\nclick Canvas/Add\nset Crate Transform position [3, 1, 4]\nframes 30\npref int CoinScore 200\n";
+    ScriptRun a = run_script(script, 7), b = run_script(script, 7);
+    ASSERT_EQ(a.result.exit_code, 0) << a.result.message;
+    EXPECT_EQ(a.result.state_hash, b.result.state_hash);
+    ScriptRun c = run_script("scene Probe\nclick Canvas/Add\nset Crate Transform position [3, 1, 5]\nframes 30\npref int CoinScore 200\n", 7);
+    EXPECT_NE(a.result.state_hash, c.result.state_hash);
+}
+
+}  // namespace
+}  // namespace furrow
