@@ -11,6 +11,7 @@
 #include "app/object_query.hpp"
 #include "platform/component_fields.hpp"
 #include "platform/log.hpp"
+#include "platform/scene_builder.hpp"
 #include "platform/type_registry.hpp"
 #include "platform/ui/ui_events.hpp"
 

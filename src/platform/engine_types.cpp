@@ -1,13 +1,30 @@
 #include "platform/engine_types.hpp"
 
+#include "platform/audio.hpp"
 #include "platform/transform.hpp"
 #include "platform/type_registry.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/event_trigger.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/input_field.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/text.hpp"
 
 namespace furrow {
 
 void register_engine_types() {
     TypeRegistry& r = TypeRegistry::instance();
     r.add<Transform>();
+    r.add<Canvas>();
+    r.add<Rect>();
+    r.add<Text>();
+    r.add<Image>();
+    r.add<Button>();
+    r.add<EventTrigger>();
+    r.add<Slider>();
+    r.add<InputField>();
+    r.add<AudioSource>();
 }
 
 }  // namespace furrow
