@@ -1,8 +1,20 @@
 #include "app/game_types.hpp"
 
 #include "ads/ads_manager.hpp"
+#include "core/loading_screen.hpp"
+#include "core/placeholder_scene_buttons.hpp"
+#include "core/scene_relays.hpp"
+#include "core/splash.hpp"
+#include "frontend/button_click_sound.hpp"
+#include "frontend/sound_controller.hpp"
+#include "frontend/sound_setting.hpp"
+#include "frontend/sound_settings.hpp"
+#include "levels/digital_timer.hpp"
 #include "levels/game_play_controller.hpp"
 #include "levels/game_play_scene_back_handler.hpp"
+#include "levels/main_menue_ui.hpp"
+#include "levels/selection_screen_back_handler.hpp"
+#include "levels/selection_ui.hpp"
 #include "levels/ui_handler.hpp"
 #include "platform/type_registry.hpp"
 
@@ -14,6 +26,23 @@ void register_game_types() {
     r.add<GamePlayController>();
     r.add<GamePlaySceneBackHandler>();
     r.add<AdsManager>();
+    r.add<SplashManager>();
+    r.add<splash>();
+    r.add<ZelStartLoading>();
+    r.add<ZelInGameLoading>();
+    r.add<LoadingManager>();
+    r.add<LoadingDisablingScript>();
+    r.add<LoadEpi1>();
+    r.add<PlaceholderSceneButtons>();
+    r.add<MainMenueUI>();
+    r.add<SelectionUI>();
+    r.add<SelectionScreenBackHandler>();
+    r.add<DigitalTimer>();
+    r.add<SoundSetting>();
+    r.add<SoundSettings>();
+    r.add<SoundControllerInWholeGame>();
+    r.add<SoundController>();
+    r.add<Buttonclicksound>();
 }
 
 }  // namespace furrow

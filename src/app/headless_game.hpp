@@ -12,7 +12,7 @@
 namespace furrow {
 
 /// The scene the game starts in.
-inline constexpr const char* kFirstScene = "MainMenue";
+inline constexpr const char* kFirstScene = "Splash";
 
 struct HeadlessOptions {
     std::optional<std::filesystem::path> prefs_file;  // none: an empty store in memory

@@ -83,6 +83,10 @@ void GameObject::reparent(GameObject* parent) {
     }
     transform_->parent_ = parent ? parent->transform_ : nullptr;
     if (parent) {
+        // An object lives in its parent's scene: it goes when that scene is unloaded, and it
+        // stays when that scene is kept.
+        if (scene_ && parent->scene_ && scene_ != parent->scene_ && World::exists())
+            World::current().move_to_scene(*this, *parent->scene_);
         parent->transform_->children_.push_back(transform_);
     } else if (scene_) {
         scene_->roots_.push_back(this);

@@ -1,6 +1,7 @@
 #include "platform/json_fields.hpp"
 
 #include "platform/game_object.hpp"
+#include "platform/type_registry.hpp"
 
 namespace furrow {
 namespace {
@@ -81,7 +82,14 @@ void JsonFieldWriter::visit(std::string_view name, UiEvent& v) {
         e["target"] = target ? encode_ref_(ref) : Json(nullptr);
         e["type"] = l.type;
         e["method"] = l.method;
-        if (!std::holds_alternative<std::monostate>(l.arg)) e["arg"] = value_to_json(l.arg);
+        if (std::holds_alternative<ObjectId>(l.arg)) {
+            // An object argument that is gone is written as none: the call then gets null.
+            Ref<GameObject> arg(value_object(l.arg));
+            detail::RefFieldOf<GameObject> arg_ref(arg);
+            if (arg) e["arg"] = Json{{"object", encode_ref_(arg_ref)}};
+        } else if (!std::holds_alternative<std::monostate>(l.arg)) {
+            e["arg"] = value_to_json(l.arg);
+        }
         arr.push_back(std::move(e));
     }
     out_[std::string(name)] = std::move(arr);
@@ -243,7 +251,23 @@ void JsonFieldReader::visit(std::string_view name, UiEvent& v) {
         l.target = Ref<GameObject>(target);
         l.type = e["type"].get<std::string>();
         l.method = e["method"].get<std::string>();
-        if (e.contains("arg")) l.arg = json_to_value(e["arg"]);
+        if (e.contains("arg")) {
+            const Json& a = e["arg"];
+            if (a.is_object() && a.size() == 1 && a.contains("object")) {
+                std::string arg_err;
+                GameObject* object = decode_target_(a["object"], arg_err);
+                if (!object) {
+                    fail(where, "arg: " + arg_err);
+                    return;
+                }
+                l.arg = object->id();
+            } else if (a.is_number() || a.is_string() || a.is_boolean()) {
+                l.arg = json_to_value(a);
+            } else {
+                fail(where, "\"arg\" is a number, a string or {\"object\": PATH}, found " + a.dump());
+                return;
+            }
+        }
         if (std::string problem = listener_problem(l); !problem.empty()) {
             fail(where, problem);
             return;

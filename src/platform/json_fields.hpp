@@ -72,7 +72,8 @@ private:
     std::string error_;
 };
 
-/// Reads a value into a method argument: int, float, string, or {"object": ...} via the decoder.
+/// A number, string or flag as a method argument (an event listener's {"object": PATH} argument
+/// is read by JsonFieldReader, which can resolve the path).
 Value json_to_value(const Json& j);
 Json value_to_json(const Value& v);
 

@@ -32,21 +32,21 @@ Quat quat_from_euler(const Vec3& degrees) {
 
 Vec3 euler_from_quat(const Quat& q_in) {
     Quat q = glm::normalize(q_in);
-    // Rotation matrix R = Ry * Rx * Rz. Its element m12 (row 1, column 2) is -sin(x).
+    // R = Ry * Rx * Rz. With c = cos, s = sin: m02 = sy cx, m22 = cy cx, m12 = -sx,
+    // m00 = cy cz + sy sx sz, m20 = cy sx sz - sy cz.
     glm::mat3 m = glm::mat3_cast(q);  // glm is column-major: m[col][row]
-    float m12 = m[2][1];
-    float sx = -m12;
-    sx = sx > 1.0f ? 1.0f : (sx < -1.0f ? -1.0f : sx);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::fabs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);  // m02, m22
-        z = std::atan2(m[0][1], m[1][1]);  // m10, m11
-    } else {
-        // Gimbal lock: put all of the remaining turn into y.
-        z = 0.0f;
-        y = std::atan2(-m[0][2], m[0][0]);  // -m20, m00
-    }
+    float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    // First y. Looking straight up or down, y and z turn about the same axis: all of it goes
+    // into y, as m00 and m20 then hold cos and sin of y - z (or y + z).
+    float y = cx > 1e-6f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+    // Then x and z from Ry(-y) * R = Rx * Rz, whose elements stay well conditioned next to ±90
+    // (asin and the atan2 of two tiny values would not).
+    float cy = std::cos(y), sy = std::sin(y);
+    float r00 = cy * m[0][0] - sy * m[0][2];  // cz
+    float r01 = cy * m[1][0] - sy * m[1][2];  // -sz
+    float r22 = sy * m[2][0] + cy * m[2][2];  // cx
+    float x = std::atan2(-m[2][1], r22);
+    float z = std::atan2(-r01, r00);
     return {wrap_degrees(x * kRadToDeg), wrap_degrees(y * kRadToDeg), wrap_degrees(z * kRadToDeg)};
 }
 
@@ -67,16 +67,17 @@ Quat quat_look_rotation(const Vec3& forward, const Vec3& up) {
 }
 
 float quat_angle(const Quat& a, const Quat& b) {
-    float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
-    if (d > 1.0f) d = 1.0f;
-    return 2.0f * std::acos(d) * kRadToDeg;
+    // From the turn between them: acos of their dot product cannot resolve angles below ~0.05 degrees.
+    Quat d = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+    float s = glm::length(Vec3(d.x, d.y, d.z));
+    return 2.0f * std::atan2(s, std::fabs(d.w)) * kRadToDeg;
 }
 
 float wrap_degrees(float degrees) {
     float w = std::fmod(degrees, 360.0f);
     if (w < 0.0f) w += 360.0f;
     if (w >= 360.0f) w -= 360.0f;
-    return w;
+    return w == 0.0f ? 0.0f : w;  // no -0
 }
 
 float delta_degrees(float from, float to) {

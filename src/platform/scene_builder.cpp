@@ -1,5 +1,6 @@
 #include "platform/scene_builder.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -15,7 +16,6 @@ struct BuildError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-constexpr int kMaxPrefabDepth = 16;
 const std::set<std::string> kObjectKeys = {"name", "tag",    "layer",      "active",  "position", "rotation",
                                            "scale", "prefab", "repeat",    "components", "children"};
 
@@ -125,7 +125,7 @@ bool SceneBuilder::parse(std::string& error) {
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "objects" && it.key() != "comment")
                 throw BuildError(file_.string() + ": unknown key '" + it.key() + "'");
-        for (const Json& def : doc["objects"]) expand(def, -1, file_.string(), 0);
+        for (const Json& def : doc["objects"]) expand(def, -1, file_.string(), "", {});
     } catch (const BuildError& e) {
         error = e.what();
         return false;
@@ -133,26 +133,36 @@ bool SceneBuilder::parse(std::string& error) {
     return true;
 }
 
-Json SceneBuilder::with_prefab(const Json& def, const std::string& origin, int depth) {
+Json SceneBuilder::with_prefab(const Json& def, const std::string& where, std::vector<std::string>& chain,
+                              std::size_t& prefab_children) {
     std::string name = def["prefab"].is_string() ? def["prefab"].get<std::string>() : "";
     if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos)
-        throw BuildError(origin + ": bad prefab name " + def["prefab"].dump());
-    if (depth > kMaxPrefabDepth) throw BuildError(origin + ": prefab '" + name + "' nests too deep (a cycle?)");
+        throw BuildError(where + ": bad prefab name " + def["prefab"].dump());
+    if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
+        std::string loop;
+        for (const std::string& n : chain) loop += n + " -> ";
+        throw BuildError(where + ": prefab '" + name + "' includes itself (" + loop + name + ")");
+    }
+    chain.push_back(name);
     auto found = prefabs_.find(name);
     if (found == prefabs_.end()) {
         std::filesystem::path file = world_.asset_dir() / "prefabs" / (name + ".json");
         Json p;
         std::string err;
-        if (!parse_json_file(file, p, err)) throw BuildError(origin + ": prefab '" + name + "': " + err);
-        if (!p.is_object()) throw BuildError(file.string() + ": a prefab is one object definition");
+        if (!parse_json_file(file, p, err)) throw BuildError(where + ": prefab '" + name + "': " + err);
+        if (!p.is_object())
+            throw BuildError(where + ": prefab '" + name + "': " + file.string() + " is not one object definition");
         found = prefabs_.emplace(name, std::move(p)).first;
     }
     Json base = found->second;
-    if (base.contains("prefab")) base = with_prefab(base, origin, depth + 1);
+    if (base.contains("prefab")) base = with_prefab(base, where, chain, prefab_children);
+    prefab_children = base.contains("children") && base["children"].is_array() ? base["children"].size() : 0;
     // The instance's keys go on top: plain keys replace, components merge by type, children add.
     for (auto it = def.begin(); it != def.end(); ++it) {
         const std::string& key = it.key();
         if (key == "prefab") continue;
+        if ((key == "components" || key == "children") && !it.value().is_array())
+            throw BuildError(where + ": \"" + key + "\" is a list");
         if (key == "components") {
             Json& comps = base["components"];
             if (!comps.is_array()) comps = Json::array();
@@ -178,18 +188,24 @@ Json SceneBuilder::with_prefab(const Json& def, const std::string& origin, int d
     return base;
 }
 
-void SceneBuilder::expand(const Json& def_in, int parent, const std::string& origin, int depth) {
+void SceneBuilder::expand(const Json& def_in, int parent, const std::string& origin, const std::string& parent_path,
+                          const std::vector<std::string>& chain) {
     if (!def_in.is_object() || !def_in.contains("name") || !def_in["name"].is_string())
         throw BuildError(origin + ": an object needs a \"name\", found " + def_in.dump().substr(0, 80));
     std::string name = def_in["name"].get<std::string>();
-    for (auto it = def_in.begin(); it != def_in.end(); ++it)
-        if (!kObjectKeys.count(it.key()) && it.key() != "comment")
-            throw BuildError(origin + ": object '" + name + "': unknown key '" + it.key() + "'");
-    Json def = def_in.contains("prefab") ? with_prefab(def_in, origin, depth) : def_in;
+    std::string path = parent_path.empty() ? name : parent_path + "/" + name;
+    std::string where = origin + ": object '" + path + "'";
+    check_keys(def_in, where);
+    // Children a prefab brings are expanded knowing which prefabs they are inside, so that a
+    // prefab that includes itself is an error instead of an endless expansion.
+    std::vector<std::string> inner = chain;
+    std::size_t prefab_children = 0;
+    Json def = def_in.contains("prefab") ? with_prefab(def_in, where, inner, prefab_children) : def_in;
+    if (def_in.contains("prefab")) check_keys(def, where);
 
     if (def.contains("repeat")) {
         const Json& r = def["repeat"];
-        std::string what = origin + ": object '" + name + "' repeat";
+        std::string what = where + " repeat";
         if (!r.is_object() || !r.contains("count")) throw BuildError(what + ": expected {\"count\": ..., \"step\": ...}");
         int nx = 1, ny = 1;
         if (r["count"].is_number_integer()) nx = r["count"].get<int>();
@@ -201,26 +217,39 @@ void SceneBuilder::expand(const Json& def_in, int parent, const std::string& ori
         if (nx < 0 || ny < 0 || static_cast<long>(nx) * ny > 100000) throw BuildError(what + ": count out of range");
         Vec3 step = r.contains("step") ? vec3_of(r["step"], what + " step") : Vec3(0.0f);
         Vec3 row_step = r.contains("row_step") ? vec3_of(r["row_step"], what + " row_step") : Vec3(0.0f);
-        Vec3 base = def.contains("position") ? vec3_of(def["position"], origin + ": object '" + name + "' position")
-                                             : Vec3(0.0f);
+        Vec3 base = def.contains("position") ? vec3_of(def["position"], where + " position") : Vec3(0.0f);
         Json one = def;
         one.erase("repeat");
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
                 Vec3 p = base + step * static_cast<float>(i) + row_step * static_cast<float>(j);
-                one["name"] = name + " (" + std::to_string(j * nx + i) + ")";
+                std::string copy = name + " (" + std::to_string(j * nx + i) + ")";
+                one["name"] = copy;
                 one["position"] = {p.x, p.y, p.z};
-                expand(one, parent, origin, depth);
+                add_spec(one, parent, origin, parent_path.empty() ? copy : parent_path + "/" + copy, chain, inner,
+                         prefab_children);
             }
         return;
     }
+    add_spec(def, parent, origin, path, chain, inner, prefab_children);
+}
 
+void SceneBuilder::check_keys(const Json& def, const std::string& where) {
+    for (auto it = def.begin(); it != def.end(); ++it)
+        if (!kObjectKeys.count(it.key()) && it.key() != "comment")
+            throw BuildError(where + ": unknown key '" + it.key() + "'");
+}
+
+void SceneBuilder::add_spec(const Json& def, int parent, const std::string& origin, const std::string& path,
+                            const std::vector<std::string>& chain, const std::vector<std::string>& inner,
+                            std::size_t prefab_children) {
     int index = static_cast<int>(specs_.size());
     specs_.push_back({def, parent, origin, nullptr});
-    if (def.contains("children")) {
-        if (!def["children"].is_array()) throw BuildError(origin + ": object '" + name + "': \"children\" is a list");
-        for (const Json& child : def["children"]) expand(child, index, origin, depth);
-    }
+    if (!def.contains("children")) return;
+    const Json& children = def["children"];
+    if (!children.is_array()) throw BuildError(origin + ": object '" + path + "': \"children\" is a list");
+    for (std::size_t k = 0; k < children.size(); ++k)
+        expand(children[k], index, origin, path, k < prefab_children ? inner : chain);
 }
 
 bool SceneBuilder::step(std::size_t budget, std::string& error) {
@@ -233,10 +262,10 @@ bool SceneBuilder::step(std::size_t budget, std::string& error) {
         for (; created_ < specs_.size() && budget > 0; ++created_, --budget) {
             Spec& s = specs_[created_];
             const Json& d = s.def;
-            std::string what = s.origin + ": object '" + d["name"].get<std::string>() + "'";
             Transform* parent = s.parent >= 0 ? &specs_[static_cast<std::size_t>(s.parent)].object->transform() : nullptr;
             GameObject* o = world_.create_in(*scene_, d["name"].get<std::string>(), parent);
             s.object = o;
+            std::string what = where(s);
             if (d.contains("tag")) {
                 if (!d["tag"].is_string()) throw BuildError(what + ": \"tag\" is a string");
                 o->set_tag(d["tag"].get<std::string>());

@@ -52,8 +52,20 @@ private:
     };
 
     bool parse(std::string& error);
-    void expand(const Json& def, int parent, const std::string& origin, int depth);
-    Json with_prefab(const Json& def, const std::string& origin, int depth);
+    // `chain` lists the prefabs a definition comes from (a prefab met again there is a cycle);
+    // `where` names the file and the object for messages.
+    void expand(const Json& def, int parent, const std::string& origin, const std::string& parent_path,
+                const std::vector<std::string>& chain);
+    // Children the object's own prefab brought (the first `prefab_children`) expand with `inner`,
+    // the ones the instance adds with `chain`.
+    void add_spec(const Json& def, int parent, const std::string& origin, const std::string& path,
+                  const std::vector<std::string>& chain, const std::vector<std::string>& inner,
+                  std::size_t prefab_children);
+    static void check_keys(const Json& def, const std::string& where);
+    /// The definition with its prefab under it; adds the prefabs it went through to `chain` and
+    /// sets how many of the children came from them.
+    Json with_prefab(const Json& def, const std::string& where, std::vector<std::string>& chain,
+                     std::size_t& prefab_children);
     bool add_components(std::string& error);
     std::string where(const Spec& spec) const;
 

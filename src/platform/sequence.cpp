@@ -5,6 +5,32 @@
 #include "platform/world.hpp"
 
 namespace furrow {
+namespace {
+
+// The sequence being resumed, and whether it was ended meanwhile.
+Sequence::Handle g_running;
+bool g_running_ended = false;
+
+}  // namespace
+
+void Sequence::resume() {
+    Handle h = h_;
+    Handle outer = std::exchange(g_running, h);
+    bool outer_ended = std::exchange(g_running_ended, false);
+    h.resume();
+    bool ended = g_running_ended;
+    g_running = outer;
+    g_running_ended = outer_ended;
+    if (ended) h.destroy();
+}
+
+void Sequence::reset() {
+    if (h_ && h_ == g_running)
+        g_running_ended = true;
+    else if (h_)
+        h_.destroy();
+    h_ = {};
+}
 
 void Sequence::promise_type::unhandled_exception() {
     std::string what = "unknown error";
@@ -14,7 +40,7 @@ void Sequence::promise_type::unhandled_exception() {
         what = e.what();
     } catch (...) {
     }
-    if (owner && World::exists())
+    if (owner && ObjectDb::get(owner_id) == owner && World::exists())
         World::current().report_callback_error(*owner, "sequence", what.c_str());
     else
         log_error("sequence: " + what);
@@ -25,7 +51,7 @@ bool Sequence::due(double now, std::uint64_t frame) const {
     const promise_type& p = h_.promise();
     switch (p.wait) {
         case Wait::none: return true;
-        case Wait::time: return now + 1e-9 >= p.until_time && frame > p.after_frame;
+        case Wait::time: return time_reached(now, p.wait_start, p.until_time) && frame > p.after_frame;
         case Wait::frame: return frame > p.after_frame;
         case Wait::load: return !p.load || p.load->is_done || p.load->failed;
     }
@@ -36,6 +62,7 @@ void SecondsAwaiter::await_suspend(Sequence::Handle h) const noexcept {
     auto& p = h.promise();
     const Time& t = World::current().time();
     p.wait = Sequence::Wait::time;
+    p.wait_start = t.time;
     p.until_time = t.time + seconds;
     p.after_frame = t.frame_count;
 }

@@ -6,6 +6,7 @@
 #include "platform/engine_types.hpp"
 #include "platform/json_fields.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/scene_builder.hpp"
 #include "platform/state_hash.hpp"
 #include "platform/type_registry.hpp"
@@ -29,6 +30,7 @@ std::filesystem::path World::default_asset_dir() {
 
 World::World(std::filesystem::path asset_dir) : asset_dir_(std::move(asset_dir)) {
     register_engine_types();
+    set_physics(std::make_unique<PhysicsWorld>());
     persistent_scene_ = std::make_unique<Scene>();
     persistent_scene_->name_ = "DontDestroyOnLoad";
     persistent_scene_->loaded_ = true;
@@ -40,13 +42,16 @@ World::World(std::filesystem::path asset_dir) : asset_dir_(std::move(asset_dir))
 }
 
 World::~World() {
+    // The teardown callbacks see this world, even when a newer one was made before this one went.
+    World* newer = current_ == this ? nullptr : current_;
+    current_ = this;
     async_loads_.clear();
     // Everything goes with its callbacks, as on a scene change.
     unload(*active_scene_);
     unload(*persistent_scene_);
     unload(*staging_);
     prefs_.close();
-    if (current_ == this) current_ = nullptr;
+    current_ = newer;
 }
 
 World& World::current() {
@@ -127,7 +132,7 @@ GameObject* World::instantiate(const GameObject& original, const Vec3& position,
 void World::destroy(GameObject* object, float delay) {
     if (!object) return;
     if (delay > 0.0f) {
-        delayed_destroys_.push_back({object->id(), time_.time + delay});
+        delayed_destroys_.push_back({object->id(), time_.time, time_.time + delay});
         return;
     }
     object->pending_destroy_ = true;
@@ -141,7 +146,7 @@ void World::destroy(Component* component, float delay) {
         return;
     }
     if (delay > 0.0f)
-        delayed_destroys_.push_back({component->id(), time_.time + delay});
+        delayed_destroys_.push_back({component->id(), time_.time, time_.time + delay});
     else
         destroy_queue_.push_back(component->id());
 }
@@ -370,7 +375,7 @@ void World::schedule_invoke(Behaviour& b, std::string_view method, float delay, 
         log_error("invoke: " + std::string(b.type_name()) + " has no operation '" + std::string(method) + "'");
         return;
     }
-    invokes_.push_back({Ref<Behaviour>(&b), std::string(method), time_.time + std::max(0.0f, delay), rate});
+    invokes_.push_back({Ref<Behaviour>(&b), std::string(method), time_.time, time_.time + std::max(0.0f, delay), rate});
 }
 
 void World::cancel_invokes(const Behaviour& b, std::string_view method) {
@@ -390,7 +395,7 @@ void World::run_due() {
     // Delayed and repeating calls.
     std::size_t n = invokes_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (!invokes_[i].target || time_.time + 1e-9 < invokes_[i].due) continue;
+        if (!invokes_[i].target || !time_reached(time_.time, invokes_[i].start, invokes_[i].due)) continue;
         Ref<Behaviour> target = invokes_[i].target;
         std::string method = invokes_[i].method;
         if (invokes_[i].rate > 0.0f)
@@ -464,7 +469,7 @@ void World::frame(float real_seconds) {
 
 void World::end_of_frame() {
     for (DelayedDestroy& d : delayed_destroys_)
-        if (time_.time + 1e-9 >= d.due) {
+        if (time_reached(time_.time, d.start, d.due)) {
             destroy_queue_.push_back(d.target);
             d.target = {};
         }
@@ -555,9 +560,14 @@ void World::advance_async() {
 }
 
 void World::unload(Scene& scene) {
-    std::vector<Ref<GameObject>> roots;
-    for (GameObject* r : scene.roots_) roots.emplace_back(r);
-    for (const Ref<GameObject>& r : roots) destroy_now(r.get());
+    if (physics_) physics_->scene_unloading(scene);
+    // What destroy callbacks create in this scene meanwhile never starts, and goes too.
+    scene.loaded_ = false;
+    while (!scene.roots_.empty()) {
+        std::vector<Ref<GameObject>> roots;
+        for (GameObject* r : scene.roots_) roots.emplace_back(r);
+        for (const Ref<GameObject>& r : roots) destroy_now(r.get());
+    }
     scene.objects_.clear();
     scene.roots_.clear();
 }

@@ -57,6 +57,8 @@ public:
     virtual void step(float seconds) = 0;
     /// An object is about to go: forget its bodies and report the leaves of its contacts.
     virtual void forget(GameObject& object) = 0;
+    /// A whole scene is about to go: forget its bodies without reports.
+    virtual void scene_unloading(Scene&) {}
 };
 
 /// Settings of the screen and the audio listener that behaviours change.
@@ -161,14 +163,17 @@ public:
     std::size_t behaviour_count() const;
 
 private:
+    friend class GameObject;  // re-parenting moves an object into its parent's scene
     struct Invoke {
         Ref<Behaviour> target;
         std::string method;
+        double start;  // when it was scheduled
         double due;
         float rate;  // < 0: once
     };
     struct DelayedDestroy {
         ObjectId target;
+        double start;
         double due;
     };
     struct PendingAsync {

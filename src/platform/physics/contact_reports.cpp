@@ -1,0 +1,252 @@
+// Trigger and collision reports: which collider pairs touch after a Bullet step, and handing
+// enter, stay and leave to the behaviours once the step is over.
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/game_object.hpp"
+#include "platform/physics/bullet_world.hpp"
+#include "platform/world.hpp"
+
+namespace furrow::physics_detail {
+namespace {
+
+Actor* actor_of(const btCollisionObject* o) {
+    return o && o->getUserIndex() == kFurrowTag ? static_cast<Actor*>(o->getUserPointer()) : nullptr;
+}
+
+// Whether an object has behaviours that could take reports; remembered until its component
+// list changes (components are only ever appended, so its length and last entry tell).
+bool has_receivers(GameObject& o, ReceiverCache& cache) {
+    const auto& list = o.components();
+    ObjectId last = list.empty() ? ObjectId{} : list.back()->id();
+    if (cache.count == list.size() && cache.last == last) return cache.any;
+    cache.count = list.size();
+    cache.last = last;
+    cache.any = false;
+    for (const auto& c : list)
+        if (dynamic_cast<Behaviour*>(c.get()) && !is_physics_part(*c)) {
+            cache.any = true;
+            break;
+        }
+    return cache.any;
+}
+
+void collect_receivers(GameObject& o, std::vector<Ref<Behaviour>>& out) {
+    for (const auto& c : o.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !is_physics_part(*b)) out.emplace_back(b);
+}
+
+Collision mirrored(const Collision& c, Collider* this_collider, Collider* other, GameObject* other_object, RigidBody* other_body) {
+    Collision m;
+    m.collider = other;
+    m.game_object = other_object;
+    m.rigid_body = other_body;
+    m.this_collider = this_collider;
+    m.relative_velocity = -c.relative_velocity;
+    m.normal = -c.normal;
+    m.contacts.reserve(c.contacts.size());
+    for (const ContactPoint& p : c.contacts)
+        m.contacts.push_back({p.point, -p.normal, p.separation, p.other_collider, p.this_collider});
+    return m;
+}
+
+const char* callback_name(bool trigger, int kind) {
+    static const char* const names[2][3] = {{"on_collision_enter", "on_collision_stay", "on_collision_leave"},
+                                            {"on_trigger_enter", "on_trigger_stay", "on_trigger_leave"}};
+    return names[trigger ? 1 : 0][kind];
+}
+
+}  // namespace
+
+ColliderState* BulletWorld::collider_at(const btCollisionObject* o, int child) const {
+    Actor* a = actor_of(o);
+    if (!a) return nullptr;
+    if (a->kind == Actor::Kind::collider) return static_cast<ColliderState*>(a);
+    auto* b = static_cast<BodyState*>(a);
+    if (b->parts.empty()) return nullptr;
+    if (!b->compound) return b->parts.front();
+    if (child < 0 || child >= static_cast<int>(b->parts.size())) return nullptr;
+    return b->parts[static_cast<std::size_t>(child)];
+}
+
+void BulletWorld::collect_contacts(std::vector<Event>& events) {
+    int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!actor_of(o0) || !actor_of(o1)) continue;
+        Pair* pair = nullptr;
+        const ColliderState* last0 = nullptr;
+        const ColliderState* last1 = nullptr;
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kContactOffset) continue;
+            ColliderState* c0 = collider_at(o0, pt.m_index0);
+            ColliderState* c1 = collider_at(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            if (c0 != last0 || c1 != last1) {
+                pair = &touch(*c0, *c1);
+                last0 = c0;
+                last1 = c1;
+            }
+            if (pair->trigger) continue;
+            // Bullet's normal points from body 1 toward body 0; ours from b toward a.
+            Vec3 n = to_vec(pt.m_normalWorldOnB);
+            if (pair->a != c0) n = -n;
+            pair->points.push_back({to_vec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), n, pt.getDistance(),
+                                    pair->a->collider, pair->b->collider});
+        }
+    }
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        Pair& p = it->second;
+        if (p.stamp == step_count_) {
+            events.push_back({p.reported ? EventKind::stay : EventKind::enter, it->first, p.incarnation, {}, {}, {}, {}});
+            ++it;
+            continue;
+        }
+        if (p.reported)
+            events.push_back({EventKind::leave, it->first, p.incarnation, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider),
+                              Ref<RigidBody>(p.a->body ? p.a->body->rigid_body : nullptr),
+                              Ref<RigidBody>(p.b->body ? p.b->body->rigid_body : nullptr)});
+        --p.a->pairs;
+        --p.b->pairs;
+        it = pairs_.erase(it);
+    }
+}
+
+BulletWorld::Pair& BulletWorld::touch(ColliderState& c0, ColliderState& c1) {
+    ColliderState* a = &c0;
+    ColliderState* b = &c1;
+    if (a->serial > b->serial) std::swap(a, b);
+    bool trigger = a->trigger || b->trigger;
+    auto [it, inserted] = pairs_.try_emplace(PairKey{a->serial, b->serial, trigger});
+    Pair& p = it->second;
+    if (inserted) {
+        p.a = a;
+        p.b = b;
+        p.trigger = trigger;
+        p.incarnation = next_incarnation_++;
+        ++a->pairs;
+        ++b->pairs;
+    }
+    if (p.stamp != step_count_) {
+        p.stamp = step_count_;
+        p.points.clear();
+    }
+    return p;
+}
+
+// In collider creation order, so that the same scene gives the same order run after run.
+void BulletWorld::dispatch(std::vector<Event>& events) {
+    std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+        return std::tie(x.key.a, x.key.b, x.key.trigger) < std::tie(y.key.a, y.key.b, y.key.trigger);
+    });
+    for (const Event& e : events) dispatch_event(e);
+}
+
+void BulletWorld::dispatch_event(const Event& e) {
+    Collider* ca = nullptr;
+    Collider* cb = nullptr;
+    RigidBody* ba = nullptr;
+    RigidBody* bb = nullptr;
+    const Pair* pair = nullptr;
+    bool want_a = false, want_b = false;
+    if (e.kind != EventKind::leave) {
+        auto it = pairs_.find(e.key);
+        if (it == pairs_.end() || it->second.incarnation != e.incarnation) return;  // gone meanwhile
+        Pair& p = it->second;
+        if (e.kind == EventKind::enter) p.reported = true;
+        pair = &p;
+        ca = p.a->collider;
+        cb = p.b->collider;
+        ba = p.a->body ? p.a->body->rigid_body : nullptr;
+        bb = p.b->body ? p.b->body->rigid_body : nullptr;
+        want_a = has_receivers(ca->game_object(), p.a->receivers) ||
+                 (ba && &ba->game_object() != &ca->game_object() && has_receivers(ba->game_object(), p.a->body->receivers));
+        want_b = has_receivers(cb->game_object(), p.b->receivers) ||
+                 (bb && &bb->game_object() != &cb->game_object() && has_receivers(bb->game_object(), p.b->body->receivers));
+    } else {
+        ca = e.a.get();
+        cb = e.b.get();
+        if (!ca || !cb) return;
+        ba = e.body_a.get();
+        bb = e.body_b.get();
+        want_a = want_b = true;
+    }
+    if (!want_a && !want_b) return;
+
+    std::vector<Ref<Behaviour>> to_a, to_b;
+    if (want_a) {
+        collect_receivers(ca->game_object(), to_a);
+        if (ba && &ba->game_object() != &ca->game_object()) collect_receivers(ba->game_object(), to_a);
+    }
+    if (want_b) {
+        collect_receivers(cb->game_object(), to_b);
+        if (bb && &bb->game_object() != &cb->game_object()) collect_receivers(bb->game_object(), to_b);
+    }
+    int kind = static_cast<int>(e.kind);
+    const char* name = callback_name(e.key.trigger, kind);
+    Ref<Collider> ref_a(ca), ref_b(cb);
+
+    if (e.key.trigger) {
+        auto deliver = [&](std::vector<Ref<Behaviour>>& to, const Ref<Collider>& other) {
+            for (const Ref<Behaviour>& r : to) {
+                Collider* o = other.get();
+                if (!o) return;
+                Behaviour* b = r.get();
+                if (!b) continue;
+                World::current().guard(*b, name, [&] {
+                    if (kind == 0)
+                        b->on_trigger_enter(*o);
+                    else if (kind == 1)
+                        b->on_trigger_stay(*o);
+                    else
+                        b->on_trigger_leave(*o);
+                });
+            }
+        };
+        deliver(to_a, ref_b);
+        deliver(to_b, ref_a);
+        return;
+    }
+
+    // The report as a sees it; b's is its mirror.
+    Collision seen_by_a;
+    seen_by_a.collider = cb;
+    seen_by_a.game_object = &cb->game_object();
+    seen_by_a.rigid_body = bb;
+    seen_by_a.this_collider = ca;
+    if (pair) {
+        Vec3 va = pair->a->body ? pair->a->body->velocity_before : Vec3(0.0f);
+        Vec3 vb = pair->b->body ? pair->b->body->velocity_before : Vec3(0.0f);
+        seen_by_a.relative_velocity = vb - va;
+        seen_by_a.contacts = pair->points;
+        Vec3 sum(0.0f);
+        for (const ContactPoint& p : pair->points) sum += p.normal;
+        if (glm::length(sum) > 1e-9f) seen_by_a.normal = glm::normalize(sum);
+    }
+    Collision seen_by_b = mirrored(seen_by_a, cb, ca, &ca->game_object(), ba);
+    auto deliver = [&](std::vector<Ref<Behaviour>>& to, const Ref<Collider>& other, const Collision& c) {
+        for (const Ref<Behaviour>& r : to) {
+            if (!other.get()) return;
+            Behaviour* b = r.get();
+            if (!b) continue;
+            World::current().guard(*b, name, [&] {
+                if (kind == 0)
+                    b->on_collision_enter(c);
+                else if (kind == 1)
+                    b->on_collision_stay(c);
+                else
+                    b->on_collision_leave(c);
+            });
+        }
+    };
+    deliver(to_a, ref_b, seen_by_a);
+    deliver(to_b, ref_a, seen_by_b);
+}
+
+}  // namespace furrow::physics_detail
