@@ -226,12 +226,12 @@ void SceneBuilder::expand(const Json& def_in, int parent, const std::string& ori
                 std::string copy = name + " (" + std::to_string(j * nx + i) + ")";
                 one["name"] = copy;
                 one["position"] = {p.x, p.y, p.z};
-                add_spec(one, parent, origin, parent_path.empty() ? copy : parent_path + "/" + copy, chain, inner,
-                         prefab_children);
+                add_definition(one, parent, origin, parent_path.empty() ? copy : parent_path + "/" + copy, chain,
+                               inner, prefab_children);
             }
         return;
     }
-    add_spec(def, parent, origin, path, chain, inner, prefab_children);
+    add_definition(def, parent, origin, path, chain, inner, prefab_children);
 }
 
 void SceneBuilder::check_keys(const Json& def, const std::string& where) {
@@ -240,9 +240,9 @@ void SceneBuilder::check_keys(const Json& def, const std::string& where) {
             throw BuildError(where + ": unknown key '" + it.key() + "'");
 }
 
-void SceneBuilder::add_spec(const Json& def, int parent, const std::string& origin, const std::string& path,
-                            const std::vector<std::string>& chain, const std::vector<std::string>& inner,
-                            std::size_t prefab_children) {
+void SceneBuilder::add_definition(const Json& def, int parent, const std::string& origin, const std::string& path,
+                                  const std::vector<std::string>& chain, const std::vector<std::string>& inner,
+                                  std::size_t prefab_children) {
     int index = static_cast<int>(specs_.size());
     specs_.push_back({def, parent, origin, nullptr});
     if (!def.contains("children")) return;

@@ -58,9 +58,9 @@ private:
                 const std::vector<std::string>& chain);
     // Children the object's own prefab brought (the first `prefab_children`) expand with `inner`,
     // the ones the instance adds with `chain`.
-    void add_spec(const Json& def, int parent, const std::string& origin, const std::string& path,
-                  const std::vector<std::string>& chain, const std::vector<std::string>& inner,
-                  std::size_t prefab_children);
+    void add_definition(const Json& def, int parent, const std::string& origin, const std::string& path,
+                        const std::vector<std::string>& chain, const std::vector<std::string>& inner,
+                        std::size_t prefab_children);
     static void check_keys(const Json& def, const std::string& where);
     /// The definition with its prefab under it; adds the prefabs it went through to `chain` and
     /// sets how many of the children came from them.
