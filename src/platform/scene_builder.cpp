@@ -102,14 +102,14 @@ bool SceneBuilder::build_all(std::string& error) { return step(static_cast<std::
 
 float SceneBuilder::progress() const {
     if (finished_) return 1.0f;
-    if (specs_.empty()) return 0.0f;
-    return static_cast<float>(created_) / static_cast<float>(specs_.size() + 1);
+    if (plans_.empty()) return 0.0f;
+    return static_cast<float>(created_) / static_cast<float>(plans_.size() + 1);
 }
 
 std::unique_ptr<Scene> SceneBuilder::take_scene() { return std::move(scene_); }
 
-std::string SceneBuilder::where(const Spec& spec) const {
-    std::string w = spec.origin + ": object '" + (spec.object ? object_path(*spec.object) : spec.def.value("name", "?")) + "'";
+std::string SceneBuilder::where(const Planned& plan) const {
+    std::string w = plan.origin + ": object '" + (plan.object ? object_path(*plan.object) : plan.def.value("name", "?")) + "'";
     return w;
 }
 
@@ -243,8 +243,8 @@ void SceneBuilder::check_keys(const Json& def, const std::string& where) {
 void SceneBuilder::add_definition(const Json& def, int parent, const std::string& origin, const std::string& path,
                                   const std::vector<std::string>& chain, const std::vector<std::string>& inner,
                                   std::size_t prefab_children) {
-    int index = static_cast<int>(specs_.size());
-    specs_.push_back({def, parent, origin, nullptr});
+    int index = static_cast<int>(plans_.size());
+    plans_.push_back({def, parent, origin, nullptr});
     if (!def.contains("children")) return;
     const Json& children = def["children"];
     if (!children.is_array()) throw BuildError(origin + ": object '" + path + "': \"children\" is a list");
@@ -259,10 +259,10 @@ bool SceneBuilder::step(std::size_t budget, std::string& error) {
         if (budget != static_cast<std::size_t>(-1)) return true;  // reading was this frame's work
     }
     try {
-        for (; created_ < specs_.size() && budget > 0; ++created_, --budget) {
-            Spec& s = specs_[created_];
+        for (; created_ < plans_.size() && budget > 0; ++created_, --budget) {
+            Planned& s = plans_[created_];
             const Json& d = s.def;
-            Transform* parent = s.parent >= 0 ? &specs_[static_cast<std::size_t>(s.parent)].object->transform() : nullptr;
+            Transform* parent = s.parent >= 0 ? &plans_[static_cast<std::size_t>(s.parent)].object->transform() : nullptr;
             GameObject* o = world_.create_in(*scene_, d["name"].get<std::string>(), parent);
             s.object = o;
             std::string what = where(s);
@@ -286,7 +286,7 @@ bool SceneBuilder::step(std::size_t budget, std::string& error) {
         error = e.what();
         return false;
     }
-    if (created_ < specs_.size()) return true;
+    if (created_ < plans_.size()) return true;
     if (!add_components(error)) return false;
     finished_ = true;
     return true;
@@ -295,9 +295,9 @@ bool SceneBuilder::step(std::size_t budget, std::string& error) {
 bool SceneBuilder::add_components(std::string& error) {
     const TypeRegistry& types = TypeRegistry::instance();
     // All components first, so that references can name any of them.
-    std::vector<std::vector<Component*>> made(specs_.size());
-    for (std::size_t i = 0; i < specs_.size(); ++i) {
-        Spec& s = specs_[i];
+    std::vector<std::vector<Component*>> made(plans_.size());
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        Planned& s = plans_[i];
         if (!s.def.contains("components")) continue;
         const Json& comps = s.def["components"];
         if (!comps.is_array()) {
@@ -322,8 +322,8 @@ bool SceneBuilder::add_components(std::string& error) {
             made[i].push_back(s.object->add_component(info->create()));
         }
     }
-    for (std::size_t i = 0; i < specs_.size(); ++i) {
-        Spec& s = specs_[i];
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        Planned& s = plans_[i];
         for (std::size_t k = 0; k < made[i].size(); ++k) {
             const Json& c = s.def["components"][k];
             Component* comp = made[i][k];

@@ -44,7 +44,7 @@ public:
     std::unique_ptr<Scene> take_scene();
 
 private:
-    struct Spec {
+    struct Planned {
         Json def;
         int parent = -1;
         std::string origin;  // the file the definition came from
@@ -67,13 +67,13 @@ private:
     Json with_prefab(const Json& def, const std::string& where, std::vector<std::string>& chain,
                      std::size_t& prefab_children);
     bool add_components(std::string& error);
-    std::string where(const Spec& spec) const;
+    std::string where(const Planned& plan) const;
 
     World& world_;
     std::string scene_name_;
     std::filesystem::path file_;
     std::unique_ptr<Scene> scene_;
-    std::vector<Spec> specs_;
+    std::vector<Planned> plans_;
     std::map<std::string, Json> prefabs_;
     std::size_t created_ = 0;
     bool parsed_ = false;
