@@ -19,10 +19,10 @@ class SoundSetting : public Behaviour {
 
 public:
     Ref<GameObject> SettingDialouge;
-    Ref<Slider> volumeslider;   // its normalised value is stored as the volume
-    Ref<Button> soundbtn;       // the on/off button; its picture shows the state
-    std::string soundon;        // the button's picture while sound is on
-    std::string soundoff;       // the button's picture while sound is off
+    Ref<Slider> volumeslider;       // its normalised value is stored as the volume
+    Ref<Button> soundbtn;           // the on/off button; its picture shows the state
+    std::string soundon;            // the button's picture while sound is on
+    std::string soundoff;           // the button's picture while sound is off
     Ref<AudioSource> audiosources;  // the one source whose volume follows the slider
 
     void SliderValue();
