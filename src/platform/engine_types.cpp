@@ -1,6 +1,10 @@
 #include "platform/engine_types.hpp"
 
 #include "platform/audio.hpp"
+#include "platform/effects/effects_types.hpp"
+#include "platform/input_packages/input_package_types.hpp"
+#include "platform/physics/physics_types.hpp"
+#include "platform/render_model/render_model_types.hpp"
 #include "platform/transform.hpp"
 #include "platform/type_registry.hpp"
 #include "platform/ui/button.hpp"
@@ -25,6 +29,10 @@ void register_engine_types() {
     r.add<Slider>();
     r.add<InputField>();
     r.add<AudioSource>();
+    register_physics_types();
+    register_effects_types();
+    register_render_model_types();
+    register_input_package_types();
 }
 
 }  // namespace furrow

@@ -468,7 +468,8 @@ void BulletWorld::apply_pending() {
 void BulletWorld::sort_bodies() {
     for (BodyState* b : body_order_) {
         int depth = 0;
-        for (Transform* t = b->rigid_body->transform().parent(); t; t = t->parent()) ++depth;
+        b->parent = b->rigid_body->transform().parent();
+        for (Transform* t = b->parent; t; t = t->parent()) ++depth;
         b->depth = depth;
     }
     std::stable_sort(body_order_.begin(), body_order_.end(), [](const BodyState* x, const BodyState* y) { return x->depth < y->depth; });
@@ -633,28 +634,22 @@ void BulletWorld::step(float seconds) {
     step_events_ = std::move(events);
 }
 
+// Everything game code changed since the last step, in an order where each part sees the
+// others settled: placements and shapes first, then the bodies' poses.
 void BulletWorld::sync_before_step() {
     apply_pending();
-    for (BodyState* b : body_order_) sync_body(*b);
-    if (!rehome_later_.empty()) {
-        for (ColliderState* s : rehome_later_)
-            if (colliders_.count(s->serial)) rehome(*s);
-        rehome_later_.clear();
-        for (BodyState* b : body_order_)
-            if (b->shape_dirty) rebuild_body(*b);
-    }
     std::size_t n = own_colliders_.size();
     for (std::size_t i = 0; i < n; ++i) sync_own_collider(*own_colliders_[i]);
-    if (!rehome_later_.empty()) {
-        for (ColliderState* s : rehome_later_)
-            if (colliders_.count(s->serial)) rehome(*s);
-        rehome_later_.clear();
-        for (BodyState* b : body_order_)
-            if (b->shape_dirty) rebuild_body(*b);
+    for (BodyState* b : body_order_) sync_parts(*b);
+    for (ColliderState* s : rehome_later_) rehome(*s);
+    rehome_later_.clear();
+    for (BodyState* b : body_order_) {
+        if (b->shape_dirty) rebuild_body(*b);
+        sync_pose(*b);
     }
 }
 
-void BulletWorld::sync_body(BodyState& b) {
+void BulletWorld::sync_parts(BodyState& b) {
     RigidBody& rb = *b.rigid_body;
     btRigidBody& o = *b.object;
     Transform& t = rb.transform();
@@ -676,7 +671,9 @@ void BulletWorld::sync_body(BodyState& b) {
         Transform& pt = c.transform();
         Vec3 rel_p = inv * (pt.transform_point(p->built.shape.center) - t.position());
         Quat rel_q = inv * pt.rotation();
-        if (rel_p == p->pose_position && rel_q == p->pose_rotation) continue;
+        // Rounding moves it a little whenever the body turns: only a real move counts.
+        if (glm::length(rel_p - p->pose_position) < 1e-5f && quat_angle(rel_q, p->pose_rotation) < 0.01f)
+            continue;
         if (body_for(c) != &b) {
             rehome_later_.push_back(p);
             continue;
@@ -691,9 +688,7 @@ void BulletWorld::sync_body(BodyState& b) {
     }
 
     if (!(read_settings(rb) == b.applied)) apply_settings(b);
-    if (b.shape_dirty) {
-        rebuild_body(b);
-    } else if (layers_changed) {
+    if (!b.shape_dirty && layers_changed) {
         std::uint32_t bits = 0, meets = 0;
         for (ColliderState* p : b.parts) {
             refresh_layers(*p);
@@ -707,9 +702,14 @@ void BulletWorld::sync_body(BodyState& b) {
             add_to_world(o, true);
         }
     }
+}
 
-    // The pose: a dynamic body takes over a pose set on its transform (a teleport); a kinematic
-    // one moves to its transform's pose or to where move_position/move_rotation sent it.
+// The pose: a dynamic body takes over a pose set on its transform (a teleport); a kinematic one
+// moves to its transform's pose or to where move_position/move_rotation sent it.
+void BulletWorld::sync_pose(BodyState& b) {
+    btRigidBody& o = *b.object;
+    Transform& t = b.rigid_body->transform();
+    if (t.parent() != b.parent) body_order_dirty_ = true;  // re-parented: sorted before the next step
     Vec3 p = t.position();
     Quat q = t.rotation();
     b.was_sleeping = o.getActivationState() == ISLAND_SLEEPING;
@@ -862,7 +862,6 @@ bool BulletWorld::raycast(const Vec3& origin, const Vec3& direction, float max_d
     if (!cb.hit) return false;
     hit.collider = cb.hit->collider;
     hit.rigid_body = cb.hit->body ? cb.hit->body->rigid_body : nullptr;
-    if (cb.hit->trigger) hit.rigid_body = cb.hit->body ? cb.hit->body->rigid_body : nullptr;
     hit.distance = cb.m_closestHitFraction * reach;
     hit.point = origin + d * hit.distance;
     hit.normal = glm::length(to_vec(cb.normal)) > 0.0f ? glm::normalize(to_vec(cb.normal)) : Vec3(0.0f);

@@ -3,6 +3,13 @@
 // rigid bodies and colliders to Bullet objects. Nothing outside src/platform/physics/ includes
 // this file, so no Bullet type reaches a behaviour; a vehicle file in this folder may, to reach
 // a body's btRigidBody (bullet_body) or the dynamics world (dynamics).
+//
+// For such a file: a btRigidBody lives as long as its RigidBody is in the physics world (enabled
+// on an active object), so ask bullet_body() each physics step rather than keeping it. Its
+// origin is the centre of mass, not the object's origin. Our objects are told apart from others
+// by their user index (kFurrowTag); objects added by someone else collide by Bullet's own group
+// and mask rules. Bullet's rayTest does not know our layers or triggers: cast through
+// PhysicsWorld::raycast (with the vehicle's own body to ignore) instead.
 
 #include <cstdint>
 #include <map>
@@ -124,6 +131,7 @@ struct BodyState : Actor {
     bool was_sleeping = false;                    // asleep before the step
     Vec3 velocity_before{0.0f};                   // linear velocity before the step
     int depth = 0;                                // ancestors of its object
+    Transform* parent = nullptr;                  // its object's parent when last sorted
     ReceiverCache receivers;                      // of its object
 };
 
@@ -201,7 +209,6 @@ private:
     void rebuild_body(BodyState& b);
     void add_to_world(btCollisionObject& o, bool rigid);
     void remove_from_world(btCollisionObject& o, bool rigid);
-    void refresh_own_object(ColliderState& s);
     void refresh_layers(ColliderState& s);
     void apply_settings(BodyState& b);
     void sort_bodies();
@@ -210,7 +217,8 @@ private:
 
     // Each step.
     void sync_before_step();
-    void sync_body(BodyState& b);
+    void sync_parts(BodyState& b);
+    void sync_pose(BodyState& b);
     void sync_own_collider(ColliderState& s);
     bool collider_settings_changed(ColliderState& s) const;
     void write_back();

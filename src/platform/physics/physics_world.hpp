@@ -14,7 +14,11 @@
 // silently.
 //
 // Layers: an object's layer (0..31; others count as 0) decides what its colliders meet through
-// a 32 × 32 matrix, all pairs colliding by default. Queries see the world as of the last step.
+// a 32 × 32 matrix, all pairs colliding by default; each collider of a compound body keeps its
+// own object's layer.
+//
+// Queries see colliders and bodies where the last step left them; ones added since then are
+// seen where they stand now, moves made since then only after the next step.
 
 #include <cstdint>
 #include <memory>

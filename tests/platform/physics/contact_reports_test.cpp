@@ -253,6 +253,35 @@ TEST(TriggerReports, KinematicTriggerMeetsStaticColliders) {
     EXPECT_EQ(probe->count_of("trigger_enter:Post"), 1);
 }
 
+TEST(TriggerReports, TriggerOnAMovingBodyMeetsStaticColliders) {
+    World w;
+    GameObject* ground = w.create("Ground");
+    ground->add_component<TerrainCollider>();
+    GameObject* tool = w.create("Tool");
+    tool->set_tag("tool");
+    tool->transform().set_position({0, 0.5f, 4});
+    tool->add_component<CapsuleCollider>()->direction = 0;
+    GameObject* tractor = w.create("Tractor");
+    tractor->transform().set_position({0, 0.5f, 0});
+    auto* rb = tractor->add_component<RigidBody>();
+    tractor->add_component<BoxCollider>();
+    auto* probe = tractor->add_component<ContactProbe>();
+    GameObject* hitch = w.create("Hitch", &tractor->transform());
+    hitch->transform().set_local_position({0, 0.2f, 1.5f});
+    auto* zone = hitch->add_component<BoxCollider>();
+    zone->is_trigger = true;
+    zone->size = {2, 0.6f, 1};
+    run_steps(w, 5);
+    EXPECT_EQ(probe->count_of("trigger_enter:Tool"), 0);
+    EXPECT_EQ(probe->count_of("trigger_enter:Ground"), 0);  // its bottom clears the ground
+    for (int i = 0; i < 60; ++i) {
+        rb->set_velocity({0, rb->velocity().y, 2});
+        w.frame(kStep);
+    }
+    EXPECT_EQ(probe->count_of("trigger_enter:Tool"), 1);
+    EXPECT_EQ(probe->count_of("trigger_enter:Tractor"), 0);  // never its own body
+}
+
 TEST(TriggerReports, ErrorInOneHandlerIsLoggedAndTheOthersStillRun) {
     log_set_echo(false);
     log_clear();
@@ -295,6 +324,40 @@ TEST(TriggerReports, SceneUnloadTakesContactsWithoutLeaves) {
         y.zone->add_component<LeaveCounter>()->leaves = &leaves;
     }  // the world goes, and its scene with it
     EXPECT_EQ(leaves, 0);
+}
+
+// The same scene built twice gives the same reports in the same order and the same poses.
+TEST(ContactReports, SameSceneSameRun) {
+    struct Outcome {
+        std::vector<std::string> heard;
+        std::vector<Vec3> poses;
+    };
+    auto run = [] {
+        Outcome out;
+        Yard y;
+        std::vector<GameObject*> pile;
+        for (int i = 0; i < 30; ++i) {
+            GameObject* o = y.w.create("Box" + std::to_string(i));
+            o->transform().set_position({0.3f * static_cast<float>(i % 5) - 0.6f, 2.0f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 3)});
+            o->transform().set_euler_angles({7.0f * static_cast<float>(i), 13.0f * static_cast<float>(i), 0});
+            o->add_component<RigidBody>();
+            o->add_component<BoxCollider>()->size = {0.6f, 0.6f, 0.6f};
+            o->add_component<ContactProbe>();
+            pile.push_back(o);
+        }
+        run_steps(y.w, 200);
+        out.heard = y.zone_probe->others;
+        for (GameObject* o : pile) {
+            out.poses.push_back(o->transform().position());
+            for (const std::string& e : o->get_component<ContactProbe>()->others) out.heard.push_back(o->name() + " " + e);
+        }
+        return out;
+    };
+    Outcome first = run();
+    Outcome second = run();
+    EXPECT_GT(first.heard.size(), 100u);
+    EXPECT_EQ(first.heard, second.heard);
+    EXPECT_EQ(first.poses, second.poses);
 }
 
 // ---- collisions ----------------------------------------------------------------------------------

@@ -248,18 +248,74 @@ TEST(RigidBody, ChildCollidersFormOneBodyAroundTheirMiddle) {
     ground(w);
     GameObject* cart = w.create("Cart");
     cart->transform().set_position({0, 4, 0});
+    cart->transform().set_euler_angles({0, 30, 0});
     auto* rb = cart->add_component<RigidBody>();
     for (float x : {-1.0f, 1.0f}) {
         GameObject* wheel = w.create(x < 0 ? "Left" : "Right", &cart->transform());
         wheel->transform().set_local_position({x, -1, 0});
         wheel->add_component<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
     }
-    run_steps(w, 200);
+    run_steps(w, 300);
+    EXPECT_TRUE(rb->is_sleeping());  // its parts below it do not count as moved while it turns
     EXPECT_NEAR(rb->center_of_mass().y, -1.0f, 1e-4f);
     EXPECT_NEAR(rb->center_of_mass().x, 0.0f, 1e-4f);
     // Resting on the two child boxes: their bottoms on the ground.
     EXPECT_NEAR(cart->transform().position().y, 1.25f, 0.01f);
-    EXPECT_LT(quat_angle(cart->transform().rotation(), Quat(1, 0, 0, 0)), 1.0f);
+    EXPECT_LT(quat_angle(cart->transform().rotation(), quat_from_euler({0, 30, 0})), 1.0f);
+}
+
+TEST(RigidBody, ColliderMovedUnderABodyBecomesPartOfIt) {
+    World w;
+    GameObject* tractor = box(w, "Tractor", {0, 1, 0});
+    auto* rb = tractor->get_component<RigidBody>();
+    rb->is_kinematic = true;
+    GameObject* tool = w.create("Tool");
+    tool->transform().set_position({0, 1, -2});
+    auto* hitch = tool->add_component<CapsuleCollider>();
+    hitch->direction = 0;
+    run_steps(w, 2);
+    EXPECT_EQ(hitch->attached_rigid_body(), nullptr);
+    tool->transform().set_parent(&tractor->transform());
+    for (int i = 0; i < 5; ++i) {
+        rb->move_position(rb->position() + Vec3(0.1f, 0, 0));
+        w.frame(kStep);
+    }
+    EXPECT_EQ(hitch->attached_rigid_body(), rb);
+    EXPECT_NEAR(tool->transform().position().x, 0.5f, 1e-4f);
+    tool->transform().set_parent(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        rb->move_position(rb->position() + Vec3(0.1f, 0, 0));
+        w.frame(kStep);
+    }
+    EXPECT_EQ(hitch->attached_rigid_body(), nullptr);
+    EXPECT_NEAR(tool->transform().position().x, 0.5f, 1e-4f);
+}
+
+TEST(RigidBody, BodyBelowABodyMovesOnItsOwn) {
+    World w;
+    ground(w);
+    GameObject* cart = box(w, "Cart", {0, 0.5f, 0});
+    cart->get_component<RigidBody>()->is_kinematic = true;
+    GameObject* sack = box(w, "Sack", {0, 3, 0});
+    sack->transform().set_parent(&cart->transform());
+    run_steps(w, 100);
+    // The sack falls onto the cart: its own body, not a part of the cart's.
+    EXPECT_NEAR(sack->transform().position().y, 1.5f, 0.01f);
+    EXPECT_EQ(sack->get_component<BoxCollider>()->attached_rigid_body(), sack->get_component<RigidBody>());
+}
+
+TEST(RigidBody, BodyWithItsOnlyColliderOnAChildFallsAsleep) {
+    World w;
+    ground(w);
+    GameObject* crate = w.create("Crate");
+    crate->transform().set_position({0, 2, 0});
+    crate->transform().set_euler_angles({0, 30, 0});
+    auto* rb = crate->add_component<RigidBody>();
+    GameObject* shell = w.create("Shell", &crate->transform());
+    shell->add_component<BoxCollider>();
+    run_steps(w, 300);
+    EXPECT_TRUE(rb->is_sleeping());
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.01f);
 }
 
 TEST(RigidBody, CollidersWithoutABodyAboveThemAreStatic) {
@@ -270,6 +326,19 @@ TEST(RigidBody, CollidersWithoutABodyAboveThemAreStatic) {
     run_steps(w, 150);
     EXPECT_NEAR(o->transform().position().y, 0.6f, 0.01f);
     EXPECT_NEAR(shelf->transform().position().y, 0.0f, 1e-6f);
+}
+
+TEST(RigidBody, AddedLaterItTakesOverTheStaticColliders) {
+    World w;
+    ground(w);
+    GameObject* o = w.create("Sack");
+    o->transform().set_position({0, 4, 0});
+    o->add_component<BoxCollider>();
+    run_steps(w, 10);
+    EXPECT_NEAR(o->transform().position().y, 4.0f, 1e-6f);
+    o->add_component<RigidBody>();
+    run_steps(w, 100);
+    EXPECT_NEAR(o->transform().position().y, 0.5f, 0.01f);
 }
 
 TEST(RigidBody, RemovingTheBodyLeavesItsCollidersStatic) {
@@ -284,6 +353,57 @@ TEST(RigidBody, RemovingTheBodyLeavesItsCollidersStatic) {
     EXPECT_NEAR(o->transform().position().y, 2.6f, 0.01f);
     EXPECT_NEAR(plank->transform().position().y, 2.0f, 1e-6f);
 }
+
+TEST(RigidBody, CenterOfMassDecidesWhereAForceTurnsIt) {
+    World w;
+    GameObject* o = box(w, "Box", {0, 5, 0});
+    auto* rb = o->get_component<RigidBody>();
+    rb->use_gravity = false;
+    rb->set_center_of_mass({0, -0.4f, 0});
+    w.frame(kStep);
+    EXPECT_NEAR(o->transform().position().y, 5.0f, 1e-5f);  // setting it does not move the object
+    EXPECT_NEAR(rb->world_center_of_mass().y, 4.6f, 1e-5f);
+    rb->add_force_at_position({0, 0, 1}, rb->world_center_of_mass(), ForceMode::impulse);
+    w.frame(kStep);
+    EXPECT_NEAR(glm::length(rb->angular_velocity()), 0.0f, 1e-5f);
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-4f);
+    rb->add_force_at_position({0, 0, 1}, {0, 5, 0}, ForceMode::impulse);  // above the centre: it pitches
+    w.frame(kStep);
+    EXPECT_GT(std::fabs(rb->angular_velocity().x), 0.1f);
+    Vec3 top = o->transform().transform_point({0, 0.5f, 0});
+    EXPECT_GT(rb->point_velocity(top).z, rb->velocity().z);
+    rb->reset_center_of_mass();
+    w.frame(kStep);
+    EXPECT_NEAR(rb->center_of_mass().y, 0.0f, 1e-6f);
+}
+
+struct SlideCase {
+    const char* name;
+    float friction;
+    float min_slide, max_slide;
+};
+
+class Sliding : public testing::TestWithParam<SlideCase> {};
+
+// Both surfaces share the setting: the pair uses their mean.
+TEST_P(Sliding, FrictionDecidesHowFarABoxSlides) {
+    const SlideCase& c = GetParam();
+    World w;
+    ground(w)->get_component<TerrainCollider>()->friction = c.friction;
+    GameObject* o = box(w, "Box", {0, 0.5f, 0});
+    o->get_component<BoxCollider>()->friction = c.friction;
+    o->get_component<RigidBody>()->freeze_rotation_x = true;  // no tipping over its front edge
+    run_steps(w, 5);
+    o->get_component<RigidBody>()->set_velocity({0, 0, 5});
+    run_steps(w, 100);
+    EXPECT_GE(o->transform().position().z, c.min_slide);
+    EXPECT_LE(o->transform().position().z, c.max_slide);
+}
+
+// 5 m/s stops after v² / (2 μ g): 1.27 m at μ = 1; at μ = 0 it keeps going for the 2 s.
+INSTANTIATE_TEST_SUITE_P(Surfaces, Sliding,
+                         testing::Values(SlideCase{"ice", 0.0f, 9.8f, 10.1f}, SlideCase{"rubber", 1.0f, 1.1f, 1.45f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RigidBody, TimeScaleZeroStopsEverything) {
     World w;
