@@ -13,6 +13,12 @@ namespace {
 // Frame times are floats: eighteen steps of 1/60 s fall a hair short of 0.3 s.
 constexpr float kSlack = 1e-5f;
 
+// A stopped clip: not playing, at its start, without weight.
+void halt(Animation::ClipState& s) {
+    s.playing = false;
+    s.time = s.weight = s.target_weight = s.fade_rate = 0.0f;
+}
+
 std::string_view trim(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -91,7 +97,7 @@ void Animation::play(const std::string& name) {
         return;
     }
     for (ClipState& s : states_)
-        if (&s != target) s = ClipState{s.name, s.length, s.loop};
+        if (&s != target) halt(s);
     if (!target->playing) target->time = 0.0f;
     target->playing = true;
     target->weight = target->target_weight = 1.0f;
@@ -127,11 +133,11 @@ void Animation::cross_fade(const std::string& name, float fade_seconds) {
 
 void Animation::stop() {
     sync();
-    for (ClipState& s : states_) s = ClipState{s.name, s.length, s.loop};
+    for (ClipState& s : states_) halt(s);
 }
 
 void Animation::stop(const std::string& name) {
-    if (ClipState* s = find(name)) *s = ClipState{s->name, s->length, s->loop};
+    if (ClipState* s = find(name)) halt(*s);
 }
 
 bool Animation::is_playing() const {
@@ -157,7 +163,7 @@ void Animation::update(float seconds) {
             if (std::abs(s.weight - s.target_weight) < kSlack) s.weight = s.target_weight;
         }
         if (s.weight <= 0.0f && s.target_weight <= 0.0f) {
-            s = ClipState{s.name, s.length, s.loop};
+            halt(s);
             continue;
         }
         s.time += dt;
@@ -168,7 +174,7 @@ void Animation::update(float seconds) {
             } else if (s.loop) {
                 s.time = 0.0f;
             } else {
-                s = ClipState{s.name, s.length, s.loop};
+                halt(s);
             }
         }
     }

@@ -262,9 +262,9 @@ void Animator::fields(FieldVisitor& v) {
     const std::vector<std::string> before = declared;
     v("parameters", declared);
     if (declared != before) declare(declared);
-    const std::string state_before = state_;
-    v("state", state_);
-    if (state_ != state_before) state_time_ = 0.0f;
+    std::string now = state();
+    v("state", now);
+    if (now != state()) play(now);
     float time = state_time_;  // a read-out
     v("state_time", time);
     for (Parameter& p : parameters_) {

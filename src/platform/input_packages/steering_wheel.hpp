@@ -6,9 +6,10 @@
 // the normalised angle.
 //
 // The angle maths: the finger angle is the unsigned angle between up and (point - centre); each
-// move adds its change when the point is right of the centre and subtracts it when left, so
-// turning clockwise always adds. Points are in the wheel's rectangle (its Rect's size gives the
-// aspect), with the centre in the middle.
+// move adds its change when the point is right of the centre and subtracts it when left (on the
+// vertical line through the centre, the previous point's side counts), so turning clockwise
+// always adds. A point at the centre itself has no angle and turns nothing. Points are in the
+// wheel's rectangle (its Rect's size gives the aspect), with the centre in the middle.
 
 #include <cstdint>
 #include <string>

@@ -16,8 +16,11 @@ Material& MaterialLibrary::define(std::string_view name, const Color& color, std
 
 Material& MaterialLibrary::get(std::string_view name) {
     auto it = materials_.find(name);
-    if (it == materials_.end())
-        it = materials_.emplace(std::string(name), std::make_unique<Material>(Material{std::string(name)})).first;
+    if (it == materials_.end()) {
+        auto m = std::make_unique<Material>();
+        m->name = name;
+        it = materials_.emplace(std::string(name), std::move(m)).first;
+    }
     return *it->second;
 }
 

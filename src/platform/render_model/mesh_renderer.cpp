@@ -27,8 +27,8 @@ void MeshRenderer::set_shared_material(const std::string& name) {
 Material& MeshRenderer::material() {
     if (!own_) {
         const Material* shared = materials().find(material_name_);
-        own_ = std::make_unique<Material>(shared ? *shared : Material{material_name_});
-        own_->name += " (Instance)";
+        own_ = shared ? std::make_unique<Material>(*shared) : std::make_unique<Material>();
+        own_->name = material_name_ + " (Instance)";
     }
     return *own_;
 }

@@ -219,7 +219,7 @@ TEST_F(AnimatorTest, OperationsByName) {
 // A scene file declares parameters and gives their start values under their own names; an
 // unknown field still fails the load.
 TEST(AnimatorScene, ParametersComeFromTheSceneFile) {
-    log_set_echo(true);
+    log_set_echo(false);
     register_effects_types();
     auto dir = std::filesystem::temp_directory_path() / ("furrow_animator_scene_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
@@ -252,7 +252,7 @@ TEST(AnimatorScene, ParametersComeFromTheSceneFile) {
         log_clear();
         w.load_scene("Bad");
         w.frame(kFrame);
-        EXPECT_TRUE(log_contains("Run")) << (log_lines().empty() ? "" : log_lines().back().text);
+        EXPECT_TRUE(log_contains("field 'Run': no such field")) << (log_lines().empty() ? "" : log_lines().back().text);
         EXPECT_NE(w.find("Farmer"), nullptr) << "the current scene stays";
     }
     std::filesystem::remove_all(dir);

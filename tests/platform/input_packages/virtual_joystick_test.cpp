@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include <unistd.h>
+
 #include "platform/input_packages/input_package_types.hpp"
+#include "platform/input_packages/steering_wheel.hpp"
 #include "platform/input_packages/virtual_joystick.hpp"
 #include "platform/log.hpp"
 #include "platform/ui/canvas.hpp"
@@ -122,6 +127,45 @@ TEST_F(Joystick, AKnobWithoutARectMovesByItsTransform) {
     ui_drag(*stick_, 0.5f, 0.75f);
     EXPECT_NEAR(plain->transform().local_position().y, 20.0f, 1e-4f);
     EXPECT_NEAR(plain->transform().local_position().x, 0.0f, 1e-4f);
+}
+
+// Both controls from a scene file, driven as a script drives them.
+TEST(InputControlsScene, TheControlsLoadAndTakeDrags) {
+    log_set_echo(false);
+    register_input_package_types();
+    auto dir = std::filesystem::temp_directory_path() / ("furrow_controls_scene_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Yard.json") << R"({"objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "MobileJoystick", "components": [{"type": "Rect", "size": [200, 200]},
+                {"type": "VirtualJoystick", "knob": "./Knob", "dead_zone": 0, "movement_range": 50}],
+             "children": [{"name": "Knob", "components": [{"type": "Rect"}]}]},
+            {"name": "Wheel", "components": [{"type": "Rect", "size": [300, 300]},
+                {"type": "SteeringWheel", "maximum_angle": 90, "wheel_image": "./Image"}],
+             "children": [{"name": "Image"}]}]}
+    ]})";
+    {
+        World w(dir);
+        w.load_scene("Yard");
+        w.frame(1.0f / 60.0f);
+        GameObject* stick = w.find("Canvas/MobileJoystick");
+        GameObject* wheel = w.find("Canvas/Wheel");
+        ASSERT_NE(stick, nullptr);
+        ASSERT_NE(wheel, nullptr);
+        ASSERT_EQ(ui_drag(*stick, 0.5f, 1.0f), "");
+        EXPECT_FLOAT_EQ(w.input().axis("Vertical"), 1.0f);
+        EXPECT_FLOAT_EQ(w.find("Canvas/MobileJoystick/Knob")->get_component<Rect>()->offset.y, 50.0f);
+        ui_release(*stick);
+        ui_drag(*wheel, 0.5f, 1.0f);
+        ui_drag(*wheel, 1.0f, 0.5f);
+        ui_drag(*wheel, 0.5f, 0.0f);
+        auto* sw = wheel->get_component<SteeringWheel>();
+        EXPECT_FLOAT_EQ(sw->angle(), 90.0f);
+        EXPECT_FLOAT_EQ(sw->normalized(), 1.0f);
+        EXPECT_LT(quat_angle(w.find("Canvas/Wheel/Image")->transform().local_rotation(), quat_from_euler({0, 0, -90})), 0.01f);
+        ui_release(*wheel);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

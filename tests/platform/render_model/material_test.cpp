@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+
+#include <unistd.h>
 
 #include "platform/component_fields.hpp"
 #include "platform/log.hpp"
+#include "platform/render_model/camera.hpp"
 #include "platform/render_model/material_definition.hpp"
 #include "platform/render_model/material_library.hpp"
 #include "platform/render_model/mesh_renderer.hpp"
@@ -135,6 +140,38 @@ TEST_F(Materials, ADefinitionSetsTheSharedMaterialWhenItsObjectLoads) {
     palette->set_active(true);
     EXPECT_EQ(a.drawn_material().color, d->color);
     EXPECT_EQ(a.drawn_material().texture, "straw");
+}
+
+// A scene file carries its palette, its renderers and its camera.
+TEST_F(Materials, ASceneFileCarriesItsPalette) {
+    auto dir = std::filesystem::temp_directory_path() / ("furrow_palette_scene_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Field.json") << R"({"objects": [
+        {"name": "Palette", "components": [{"type": "MaterialDefinition", "material": "Soil", "color": "#5a3c28"},
+                                           {"type": "MaterialDefinition", "material": "Glass", "color": [0.6, 0.8, 1, 0.4]}]},
+        {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "size": [50, 0, 50], "material": "Soil",
+                                           "cast_shadows": false}]},
+        {"name": "Cab", "components": [{"type": "MeshRenderer", "material": "Glass", "color": [0.6, 0.8, 1, 0.2]}]},
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "field_of_view": 50, "depth": 1}]}
+    ]})";
+    world_.reset();
+    {
+        World w(dir);
+        w.load_scene("Field");
+        w.frame(1.0f / 60.0f);
+        auto* ground = w.find("Ground")->get_component<MeshRenderer>();
+        EXPECT_NEAR(ground->drawn_material().color.r, 0x5a / 255.0f, 1e-6f);
+        EXPECT_FALSE(ground->cast_shadows);
+        EXPECT_TRUE(is_mesh_kind(ground->mesh));
+        auto* cab = w.find("Cab")->get_component<MeshRenderer>();
+        EXPECT_TRUE(cab->has_own_material());
+        EXPECT_FLOAT_EQ(cab->drawn_material().color.a, 0.2f);
+        EXPECT_FLOAT_EQ(materials().get("Glass").color.a, 0.4f);
+        ASSERT_NE(main_camera(), nullptr);
+        EXPECT_EQ(active_camera(), main_camera());
+        EXPECT_FLOAT_EQ(active_camera()->field_of_view, 50.0f);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
