@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/desktop_game.hpp"
 #include "app/headless_game.hpp"
 #include "app/script_runner.hpp"
 #include "platform/log.hpp"
@@ -26,11 +27,14 @@ constexpr const char* kUsage =
     "  --verbose             echo every log line, not only warnings and errors\n"
     "  --help                this text\n";
 
+void print_usage(std::ostream& out) { out << kUsage << kDesktopUsage; }
+
 struct Options {
     bool headless = false;
     bool verbose = false;
     std::optional<std::string> script;
     HeadlessOptions game;
+    DesktopOptions desktop;
     long long frames = 600;
 };
 
@@ -51,7 +55,7 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
         };
         std::string_view v;
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
+            print_usage(std::cout);
             return 0;
         } else if (a == "--headless") {
             o.headless = true;
@@ -81,11 +85,20 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
                 std::cerr << "furrow: --frames takes a whole number, not '" << v << "'\n" << kUsage;
                 return 2;
             }
+        } else if (is_desktop_flag(a) && value(v)) {
+            if (std::string problem = set_desktop_flag(o.desktop, a, v); !problem.empty()) {
+                std::cerr << "furrow: " << problem << "\n" << kUsage;
+                return 2;
+            }
         } else {
-            bool known = a == "--script" || a == "--prefs" || a == "--seed" || a == "--dt" || a == "--frames";
+            bool known = is_desktop_flag(a) || a == "--script" || a == "--prefs" || a == "--seed" || a == "--dt" || a == "--frames";
             std::cerr << "furrow: " << (known ? "missing value for " : "unknown option ") << a << "\n" << kUsage;
             return 2;
         }
+    }
+    if (o.headless && o.desktop.any()) {
+        std::cerr << "furrow: the desktop game's flags do not go with --headless\n" << kUsage;
+        return 2;
     }
     if (o.script && !o.headless) {
         std::cerr << "furrow: --script runs headless; add --headless\n" << kUsage;
@@ -100,10 +113,7 @@ int run_furrow(int argc, char** argv) {
     Options o;
     if (auto status = parse(argc, argv, o)) return *status;
     log_set_echo(true, o.verbose ? LogLevel::info : LogLevel::warning);
-    if (!o.headless) {
-        std::cerr << "furrow: this build has no desktop window yet; run it with --headless\n";
-        return 2;
-    }
+    if (!o.headless) return run_desktop_game(o.game, o.desktop);
     HeadlessGame game(o.game);
     if (o.script) {
         ScriptRunner runner(game, std::cout);

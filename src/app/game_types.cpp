@@ -17,6 +17,19 @@
 #include "levels/selection_ui.hpp"
 #include "levels/ui_handler.hpp"
 #include "platform/type_registry.hpp"
+#include "tasks/pic_objec_script.hpp"
+#include "vehicles/boriwala_farmer_movement.hpp"
+#include "vehicles/driver_riding_handler.hpp"
+#include "vehicles/farmer_movement.hpp"
+#include "vehicles/player_move.hpp"
+#include "vehicles/riding_button_handling.hpp"
+#include "vehicles/unriding_button_handler.hpp"
+#include "vehicles/camera_dressing.hpp"
+#include "vehicles/cameras.hpp"
+#include "vehicles/control_setting.hpp"
+#include "vehicles/mobile_input_get.hpp"
+#include "vehicles/steering_wheel_extension.hpp"
+#include "vehicles/wheel_visuals.hpp"
 
 namespace furrow {
 
@@ -43,6 +56,31 @@ void register_game_types() {
     r.add<SoundControllerInWholeGame>();
     r.add<SoundController>();
     r.add<Buttonclicksound>();
+    r.add<RidingButtonHandling>();
+    r.add<DriverRidingHandler>();
+    r.add<UnridingButtonHandler>();
+    r.add<FarmerMovement>();
+    r.add<BoriwalaFarmerMovement>();
+    r.add<PlayerMove>();
+    r.add<PicObjecScript>();
+    r.add<ControlSetting>();
+    r.add<SteeringWheelExtension>();
+    r.add<MobileInputGet>();
+    r.add<WheelRot>();
+    r.add<WheelRotate>();
+    r.add<buggiwheelrotator>();
+    r.add<wheelrotate>();
+    r.add<mainmenuewheelrotator>();
+    r.add<BasicCameraInput>();
+    r.add<CamRotate>();
+    r.add<cam_rotate>();
+    r.add<cameraposition>();
+    r.add<CamTarget>();
+    r.add<LookTar>();
+    r.add<StopRotation>();
+    r.add<RotatableObject>();
+    r.add<MaterialRenderer>();
+    r.add<CloseCameraFade>();
 }
 
 }  // namespace furrow

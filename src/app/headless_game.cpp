@@ -1,5 +1,6 @@
 #include "app/headless_game.hpp"
 
+#include "app/game_clips.hpp"
 #include "app/game_types.hpp"
 #include "platform/log.hpp"
 
@@ -7,6 +8,7 @@ namespace furrow {
 
 HeadlessGame::HeadlessGame(const HeadlessOptions& options) : world_(options.asset_dir), dt_(options.dt) {
     register_game_types();
+    register_game_clip_lengths();
     world_.random().seed(options.seed);
     if (options.prefs_file) world_.prefs().open(*options.prefs_file);
 }

@@ -61,7 +61,6 @@ std::string InputRecorder::word(const std::string& text) {
     bool plain = !text.empty();
     for (char c : text)
         if (std::isspace(static_cast<unsigned char>(c)) || c == '"' || c == '\\') plain = false;
-    if (plain && text[0] == '#') plain = false;
     return plain ? text : quoted(text);
 }
 

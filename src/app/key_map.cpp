@@ -23,7 +23,7 @@ constexpr std::array kBindings = {
     KeyBinding{"A", "Left", hold},
     KeyBinding{"Right", "Right", hold},
     KeyBinding{"D", "Right", hold},
-    KeyBinding{"Space", "HandBrake", hold},
+    KeyBinding{"Space", "Handbrake", hold},
     KeyBinding{"C", "CameraButton", click},
     KeyBinding{"P", "PauseButton", click},
     // Game pad: triggers are the pedals, the stick and the cross steer.
@@ -37,7 +37,7 @@ constexpr std::array kBindings = {
     KeyBinding{"Pad DPRight", "Right", hold},
     KeyBinding{"Pad DPUp", "Race", hold},
     KeyBinding{"Pad DPDown", "Reverse", hold},
-    KeyBinding{"Pad A", "HandBrake", hold},
+    KeyBinding{"Pad A", "Handbrake", hold},
     KeyBinding{"Pad Y", "CameraButton", click},
     KeyBinding{"Pad Start", "PauseButton", click},
     KeyBinding{"Pad B", "Escape", key},
@@ -47,6 +47,12 @@ constexpr std::array kBindings = {
 }  // namespace
 
 const std::span<const KeyBinding> kKeyBindings{kBindings};
+
+void KeyMapper::keyboard(World& world, std::string_view name, bool down, InputRecorder* recorder) {
+    world.input().key_event(name, down);
+    if (recorder) recorder->key(name, down);
+    input(world, name, down, recorder);
+}
 
 void KeyMapper::input(World& world, std::string_view name, bool down, InputRecorder* recorder) {
     for (const KeyBinding& b : bindings_) {
@@ -62,6 +68,10 @@ void KeyMapper::input(World& world, std::string_view name, bool down, InputRecor
             continue;
         }
         auto it = held_.find(b.target);
+        if (down && it != held_.end() && !it->second.target) {
+            held_.erase(it);  // what the key held has gone; this press is for whatever is there now
+            it = held_.end();
+        }
         if (down) {
             if (it == held_.end()) {
                 GameObject* o = world.find(b.target);

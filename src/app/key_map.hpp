@@ -32,8 +32,9 @@ struct KeyBinding {
     KeyAction action;
 };
 
-/// The game's bindings. The driving HUD's held controls are "Race", "Reverse", "Left", "Right"
-/// and "HandBrake", its camera button "CameraButton".
+/// The game's bindings, on the driving HUD's controls (assets/prefabs/driving_hud.json): the held
+/// "Race", "Reverse", "Left", "Right" and "Handbrake", the "CameraButton", and the level's
+/// "PauseButton".
 extern const std::span<const KeyBinding> kKeyBindings;
 
 /// The pointer id key presses use, apart from the mouse (0) and fingers (1 and up).
@@ -43,8 +44,10 @@ class KeyMapper {
 public:
     explicit KeyMapper(std::span<const KeyBinding> bindings = kKeyBindings) : bindings_(bindings) {}
 
-    /// An input went down or up (repeats are not passed): runs its bindings on `world`, and
-    /// records what was delivered.
+    /// A keyboard key went down or up (repeats are not passed): it reaches the game's input under
+    /// its name, then its bindings run; what was delivered is recorded.
+    void keyboard(World& world, std::string_view name, bool down, InputRecorder* recorder);
+    /// A game pad input went down or up: only its bindings run.
     void input(World& world, std::string_view name, bool down, InputRecorder* recorder);
     /// Lets go of everything the keys hold (the window lost focus).
     void release_all(InputRecorder* recorder);

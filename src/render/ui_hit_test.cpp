@@ -28,14 +28,14 @@ bool takes_pointer(const GameObject& object) {
 UiHit hit_test(const UiLayout& layout, Vec2 point) {
     UiHit hit;
     for (auto it = layout.widgets.rbegin(); it != layout.widgets.rend(); ++it) {
-        if (!it->rect.contains(point) || !catches_pointer(*it->object)) continue;
+        if (!it->contains(point) || !catches_pointer(*it->object)) continue;
         hit.caught = it->object;
         // Up to the owner; it stops at the canvas object, the top of the laid-out tree.
         for (const LaidOutWidget* w = &*it; w; ) {
             if (takes_pointer(*w->object)) {
                 hit.target = w->object;
-                hit.rect = w->rect;
-                hit.position = w->rect.normalised(point);
+                hit.widget = *w;
+                hit.position = w->normalised(point);
                 return hit;
             }
             Transform* parent = w->depth > 0 ? w->object->transform().parent() : nullptr;

@@ -17,8 +17,8 @@ struct UiHit {
     GameObject* target = nullptr;
     /// The object that caught the pointer (the target or one of its descendants); null for none.
     GameObject* caught = nullptr;
-    /// The target's rectangle and the point inside it, 0..1 from the bottom left.
-    ScreenRect rect;
+    /// The target's place on screen, and the point inside it, 0..1 from the bottom left.
+    LaidOutWidget widget;
     Vec2 position{0.5f, 0.5f};
 };
 

@@ -1,6 +1,7 @@
 #include "render/ui_layout.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/canvas.hpp"
 #include "platform/world.hpp"
@@ -15,19 +16,49 @@ bool under_another_canvas(const GameObject& object) {
     return false;
 }
 
-void lay_out_tree(GameObject& object, const ScreenRect& rect, int canvas, int depth, float scale,
-                  std::vector<LaidOutWidget>& out) {
-    out.push_back({&object, rect, canvas, depth});
+// The object's turn about the view axis, counter-clockwise on screen: where its right axis points.
+float screen_turn(const GameObject& object) {
+    Vec3 right = object.transform().local_rotation() * kRight;
+    float turn = std::atan2(right.y, right.x);
+    return std::fabs(turn) < 1e-6f ? 0.0f : turn;
+}
+
+void lay_out_tree(GameObject& object, const ScreenRect& rect, const Affine2& transform, int canvas, int depth,
+                  float scale, std::vector<LaidOutWidget>& out) {
+    out.push_back({&object, rect, transform, canvas, depth});
     for (Transform* child : object.transform().children()) {
         GameObject& c = child->game_object();
         if (!c.active_in_hierarchy()) continue;
         const Rect* r = c.get_component<Rect>();
         // An object without a Rect fills its parent, as a plain grouping object does.
-        lay_out_tree(c, r ? place_rect(*r, rect, scale) : rect, canvas, depth + 1, scale, out);
+        ScreenRect placed = r ? place_rect(*r, rect, scale) : rect;
+        Affine2 t = transform;
+        if (float turn = screen_turn(c); turn != 0.0f) {
+            Vec2 pivot = r ? Vec2(placed.x + r->pivot.x * placed.w, placed.y + r->pivot.y * placed.h) : placed.centre();
+            t = transform * Affine2::turn(turn, pivot);
+        }
+        lay_out_tree(c, placed, t, canvas, depth + 1, scale, out);
     }
 }
 
 }  // namespace
+
+Affine2 Affine2::inverse() const {
+    float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return {};
+    float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+Affine2 Affine2::operator*(const Affine2& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.tx + c * o.ty + tx,
+            b * o.tx + d * o.ty + ty};
+}
+
+Affine2 Affine2::turn(float radians, Vec2 centre) {
+    float cs = std::cos(radians), sn = std::sin(radians);
+    return {cs, sn, -sn, cs, centre.x - cs * centre.x + sn * centre.y, centre.y - sn * centre.x - cs * centre.y};
+}
 
 float reference_scale(float width, float height) {
     if (width <= 0.0f || height <= 0.0f) return 0.0f;
@@ -64,7 +95,8 @@ UiLayout lay_out_ui(const World& world, float width, float height) {
     std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     int index = 0;
     // A root canvas covers the window whatever its own Rect says.
-    for (const auto& [order, object] : roots) lay_out_tree(*object, layout.screen, index++, 0, layout.scale, layout.widgets);
+    for (const auto& [order, object] : roots)
+        lay_out_tree(*object, layout.screen, Affine2{}, index++, 0, layout.scale, layout.widgets);
     return layout;
 }
 

@@ -34,6 +34,19 @@ struct ScreenRect {
     Vec2 centre() const { return {x + w * 0.5f, y + h * 0.5f}; }
 };
 
+/// Where a widget's own rectangle lands on screen when it or a parent is turned about the view
+/// axis (a steering wheel's picture): screen = M * local. Identity for most widgets.
+struct Affine2 {
+    float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
+
+    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Affine2 inverse() const;
+    Affine2 operator*(const Affine2& o) const;
+    /// A turn by `radians` counter-clockwise about `centre`.
+    static Affine2 turn(float radians, Vec2 centre);
+    bool identity() const { return a == 1.0f && b == 0.0f && c == 0.0f && d == 1.0f && tx == 0.0f && ty == 0.0f; }
+};
+
 /// Window pixels per reference pixel for a window of this size (0 for an empty window).
 float reference_scale(float width, float height);
 
@@ -44,9 +57,17 @@ ScreenRect place_rect(const Rect& rect, const ScreenRect& parent, float scale);
 
 struct LaidOutWidget {
     GameObject* object = nullptr;
+    /// The rectangle in the widget's own frame; on screen through `transform`.
     ScreenRect rect;
+    Affine2 transform;
     int canvas = 0;  // which canvas, in drawing order
     int depth = 0;   // 0 for the canvas object itself
+
+    /// A window point in the rectangle's frame.
+    Vec2 local(Vec2 point) const { return transform.identity() ? point : transform.inverse().apply(point); }
+    bool contains(Vec2 point) const { return rect.contains(local(point)); }
+    /// A window point as 0..1 of the rectangle, (0, 0) its bottom left.
+    Vec2 normalised(Vec2 point) const { return rect.normalised(local(point)); }
 };
 
 /// Every active object under every enabled root canvas, parents before children and siblings in

@@ -6,8 +6,9 @@
 namespace furrow {
 namespace {
 
-constexpr std::array<std::string_view, 12> kMeshKinds{"box",   "cylinder", "sphere", "capsule", "plane", "cone",
-                                                       "wheel", "wheat",    "tree",   "fence",   "cart",  "horse"};
+constexpr std::array<std::string_view, 18> kMeshKinds{
+    "box",   "cylinder", "sphere", "capsule", "plane", "cone",   "wheel",      "wheat",       "tree",
+    "fence", "cart",     "horse",  "cab",     "bonnet", "exhaust", "rear_wheel", "front_wheel", "decal"};
 
 }  // namespace
 

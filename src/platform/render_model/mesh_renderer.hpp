@@ -20,7 +20,8 @@
 namespace furrow {
 
 /// The mesh kinds the renderer builds: "box", "cylinder", "sphere", "capsule", "plane", "cone",
-/// "wheel", "wheat", "tree", "fence", "cart", "horse".
+/// "wheel", "wheat", "tree", "fence", "cart", "horse", the tractor's "cab", "bonnet", "exhaust",
+/// "rear_wheel" and "front_wheel", and "decal" (a mark lying flat on the ground, in rows).
 std::span<const std::string_view> mesh_kinds();
 bool is_mesh_kind(std::string_view kind);
 

@@ -1,0 +1,486 @@
+#include "app/desktop_game.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/desktop_audio.hpp"
+#include "app/input_recorder.hpp"
+#include "app/key_map.hpp"
+#include "app/pointer_input.hpp"
+#include "platform/log.hpp"
+#include "render/renderer.hpp"
+#include "render/screenshot.hpp"
+#include "render/ui_layout.hpp"
+
+namespace furrow {
+namespace {
+
+// A slow frame (a hitch, a dragged window) counts as this much, so the game never leaps.
+constexpr float kLongestFrame = 0.1f;
+constexpr float kScreenshotSeconds = 1.0f;
+constexpr int kLevels = 12;
+
+double seconds_now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+int no_display(const std::string& why) {
+    std::cerr << "furrow: no display to open a window on (" << why << "); run `furrow --headless` to play without one\n";
+    return 2;
+}
+
+const char* pad_button_name(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return "Pad A";
+        case SDL_CONTROLLER_BUTTON_B: return "Pad B";
+        case SDL_CONTROLLER_BUTTON_X: return "Pad X";
+        case SDL_CONTROLLER_BUTTON_Y: return "Pad Y";
+        case SDL_CONTROLLER_BUTTON_BACK: return "Pad Back";
+        case SDL_CONTROLLER_BUTTON_START: return "Pad Start";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Pad DPUp";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Pad DPDown";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Pad DPLeft";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Pad DPRight";
+        default: return nullptr;
+    }
+}
+
+// Frame times over a window of recent frames, for the overlay and the benchmark.
+struct FrameTimes {
+    std::vector<double> frame, simulation, draw;
+    static double median(std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+    void add(double f, double s, double d, std::size_t keep) {
+        frame.push_back(f), simulation.push_back(s), draw.push_back(d);
+        if (keep && frame.size() > keep) {
+            frame.erase(frame.begin()), simulation.erase(simulation.begin()), draw.erase(draw.begin());
+        }
+    }
+};
+
+class DesktopGame {
+public:
+    DesktopGame(const HeadlessOptions& game, const DesktopOptions& desktop) : options_(game), desktop_(desktop) {}
+    ~DesktopGame();
+    int run();
+
+private:
+    bool open_window(std::string& problem);
+    int play();
+    int screenshots();
+    void start_recording(const std::string& first_command);
+    void handle(const SDL_Event& e);
+    void key(const SDL_KeyboardEvent& k);
+    void pad_axis(const SDL_ControllerAxisEvent& a);
+    void pad_input(const std::string& name, bool down);
+    Vec2 window_point(int x, int y) const;
+    int finger_pointer(SDL_FingerID finger, bool create);
+    void run_frame(float dt);
+    void draw();
+    void update_size();
+    std::vector<std::string> overlay_lines() const;
+
+    HeadlessOptions options_;
+    DesktopOptions desktop_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<HeadlessGame> game_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<DesktopAudio> audio_;
+    std::ofstream record_file_;
+    std::unique_ptr<InputRecorder> recorder_;
+    PointerInput pointers_;
+    KeyMapper keys_;
+    std::map<SDL_FingerID, int> fingers_;
+    std::map<std::string, bool> pad_held_;
+    std::vector<SDL_GameController*> pads_;
+    int width_ = 0, height_ = 0;  // drawable pixels
+    bool quit_ = false;
+    bool overlay_ = false;
+    double draw_seconds_ = 0.0;
+    FrameTimes times_;
+};
+
+DesktopGame::~DesktopGame() {
+    recorder_.reset();
+    audio_.reset();
+    renderer_.reset();
+    game_.reset();
+    for (SDL_GameController* p : pads_) SDL_GameControllerClose(p);
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool DesktopGame::open_window(std::string& problem) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow("Furrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop_.width, desktop_.height, flags);
+    if (!window_) {
+        problem = SDL_GetError();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        problem = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        return false;
+    }
+    // Benchmarks and screenshots run as fast as they can; play waits for the display.
+    SDL_GL_SetSwapInterval(desktop_.bench_frames > 0 || desktop_.screenshot_dir ? 0 : 1);
+    update_size();
+    return true;
+}
+
+void DesktopGame::update_size() { SDL_GL_GetDrawableSize(window_, &width_, &height_); }
+
+Vec2 DesktopGame::window_point(int x, int y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = static_cast<float>(width_) / static_cast<float>(std::max(1, ww));
+    float sy = static_cast<float>(height_) / static_cast<float>(std::max(1, wh));
+    return {static_cast<float>(x) * sx, static_cast<float>(height_) - static_cast<float>(y) * sy};
+}
+
+int DesktopGame::finger_pointer(SDL_FingerID finger, bool create) {
+    if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    // The lowest free id from 1 up: the mouse is pointer 0.
+    int id = 1;
+    for (bool taken = true; taken; ++id) {
+        taken = false;
+        for (const auto& [f, p] : fingers_) taken = taken || p == id;
+        if (!taken) break;
+    }
+    fingers_[finger] = id;
+    return id;
+}
+
+void DesktopGame::start_recording(const std::string& first_command) {
+    record_file_.open(*desktop_.record, std::ios::binary | std::ios::trunc);
+    if (!record_file_) {
+        std::cerr << "furrow: cannot write the recording " << desktop_.record->string() << "\n";
+        return;
+    }
+    RecordingStart start;
+    start.first_command = first_command;
+    start.dt = game_->dt();
+    start.seed = options_.seed;
+    start.prefs = game_->world().prefs().describe();
+    recorder_ = std::make_unique<InputRecorder>(record_file_, game_->world(), start);
+}
+
+void DesktopGame::key(const SDL_KeyboardEvent& k) {
+    bool down = k.type == SDL_KEYDOWN;
+    if (down && k.repeat) return;
+    std::string name = SDL_GetKeyName(k.keysym.sym);
+    if (name.empty()) return;
+    if (down && name == "F3") overlay_ = !overlay_;
+    // While an input field takes typing, keys edit the text instead of playing.
+    if (down && pointers_.focused()) {
+        if (name == "Return" || name == "Keypad Enter") pointers_.commit(recorder_.get());
+        else if (name == "Escape") pointers_.cancel_edit();
+        else if (name == "Backspace") pointers_.backspace();
+        return;
+    }
+    keys_.keyboard(game_->world(), name, down, recorder_.get());
+}
+
+void DesktopGame::pad_input(const std::string& name, bool down) {
+    bool& held = pad_held_[name];
+    if (held == down) return;
+    held = down;
+    keys_.input(game_->world(), name, down, recorder_.get());
+}
+
+void DesktopGame::pad_axis(const SDL_ControllerAxisEvent& a) {
+    // Past half way counts as pressed, back under a quarter as let go.
+    auto threshold = [&](const std::string& name, int value) {
+        if (value > 16000) pad_input(name, true);
+        else if (value < 8000) pad_input(name, false);
+    };
+    switch (a.axis) {
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: threshold("Pad RightTrigger", a.value); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: threshold("Pad LeftTrigger", a.value); break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            threshold("Pad LeftStick Right", a.value);
+            threshold("Pad LeftStick Left", -a.value);
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:  // SDL's y grows downwards
+            threshold("Pad LeftStick Down", a.value);
+            threshold("Pad LeftStick Up", -a.value);
+            break;
+        default: break;
+    }
+}
+
+void DesktopGame::handle(const SDL_Event& e) {
+    World& world = game_->world();
+    InputRecorder* rec = recorder_.get();
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: quit_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            pointers_.release_all(rec);
+            keys_.release_all(rec);
+            world.prefs().save();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Nothing stays held down while the player is away.
+                pointers_.release_all(rec);
+                keys_.release_all(rec);
+                fingers_.clear();
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                update_size();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Vec2 p = window_point(e.button.x, e.button.y);
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                pointers_.down(lay_out_ui(world, static_cast<float>(width_), static_cast<float>(height_)), 0, p, rec);
+            else
+                pointers_.up(0, p, rec);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) pointers_.move(0, window_point(e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            Vec2 p{e.tfinger.x * static_cast<float>(width_), (1.0f - e.tfinger.y) * static_cast<float>(height_)};
+            int id = finger_pointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            if (e.type == SDL_FINGERDOWN) {
+                pointers_.down(lay_out_ui(world, static_cast<float>(width_), static_cast<float>(height_)), id, p, rec);
+            } else if (e.type == SDL_FINGERUP) {
+                pointers_.up(id, p, rec);
+                fingers_.erase(e.tfinger.fingerId);
+            } else {
+                pointers_.move(id, p);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: key(e.key); break;
+        case SDL_TEXTINPUT: pointers_.text_input(e.text.text); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* name = pad_button_name(e.cbutton.button)) pad_input(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION: pad_axis(e.caxis); break;
+        default: break;
+    }
+}
+
+std::vector<std::string> DesktopGame::overlay_lines() const {
+    char a[96], b[96], c[96];
+    double frame = FrameTimes::median(times_.frame) * 1000.0;
+    std::snprintf(a, sizeof a, "frame %.2f ms (%.0f fps)", frame, frame > 0.0 ? 1000.0 / frame : 0.0);
+    std::snprintf(b, sizeof b, "simulation %.3f ms   draw %.2f ms", FrameTimes::median(times_.simulation) * 1000.0,
+                  FrameTimes::median(times_.draw) * 1000.0);
+    const RenderStats& s = renderer_->stats();
+    std::snprintf(c, sizeof c, "draw calls %d   triangles %d   %dx%d", s.draw_calls, s.triangles, width_, height_);
+    return {a, b, c};
+}
+
+// Called by the world after the after-frame callbacks.
+void DesktopGame::draw() {
+    double start = seconds_now();
+    World& world = game_->world();
+    UiLayout layout = lay_out_ui(world, static_cast<float>(width_), static_cast<float>(height_));
+    UiExtras extras;
+    extras.editing = pointers_.focused();
+    extras.edit_text = pointers_.edit_text();
+    extras.caret_visible = (SDL_GetTicks() / 500) % 2 == 0;
+    if (overlay_) extras.overlay = overlay_lines();
+    renderer_->draw(world, {width_, height_}, layout, extras);
+    draw_seconds_ += seconds_now() - start;
+}
+
+void DesktopGame::run_frame(float dt) {
+    World& world = game_->world();
+    draw_seconds_ = 0.0;  // the render hook adds its share of the frame
+    double start = seconds_now();
+    world.frame(dt);
+    double simulated = seconds_now() - start - draw_seconds_;
+    if (recorder_) recorder_->frame_done();
+    if (audio_) audio_->update(world);
+    if (world.device().sleep_timeout == -1) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+    double swap = seconds_now();
+    if (!desktop_.screenshot_dir) SDL_GL_SwapWindow(window_);
+    double drawn = draw_seconds_ + (seconds_now() - swap);
+    // A benchmark keeps every frame; the overlay the last two seconds' worth.
+    times_.add(seconds_now() - start, simulated, drawn, desktop_.bench_frames > 0 ? 0 : 120);
+}
+
+int DesktopGame::run() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as fingers only
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A Linux desktop names its display in the environment; probing for one that is not there
+    // only adds the display libraries' own complaints to ours.
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+        bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+        if (!x11 && !wayland) return no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+#endif
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return no_display(SDL_GetError());
+    // SDL falls back to drawing nowhere when there is no display; that is no window either.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
+        return no_display(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ? "the display cannot be reached"
+                                                                                   : "DISPLAY is not set");
+    std::string problem;
+    if (!open_window(problem)) return no_display(problem);
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_StopTextInput();  // typing starts when an input field is focused
+
+    // The player's stored progress lives in the user's data folder, unless --prefs names a file.
+    // Screenshots start every scene from an empty store instead.
+    if (!options_.prefs_file && !desktop_.screenshot_dir) {
+        if (char* dir = SDL_GetPrefPath("Furrow", "Furrow")) {
+            options_.prefs_file = std::filesystem::path(dir) / "prefs.txt";
+            SDL_free(dir);
+        } else {
+            log_warning(std::string("no user data folder, progress is not kept: ") + SDL_GetError());
+        }
+    }
+    game_ = std::make_unique<HeadlessGame>(options_);
+    try {
+        renderer_ = std::make_unique<Renderer>(game_->world().asset_dir());
+    } catch (const std::exception& e) {
+        std::cerr << "furrow: cannot draw: " << e.what() << "\n";
+        return 1;
+    }
+    game_->world().set_render_hook([this] { draw(); });
+    if (desktop_.screenshot_dir) return screenshots();
+    audio_ = std::make_unique<DesktopAudio>();
+    if (!audio_->playing()) log_warning("no sound device, playing silently: " + audio_->problem());
+    return play();
+}
+
+int DesktopGame::play() {
+    std::string first = desktop_.start_scene.empty() ? std::string(kFirstScene) : desktop_.start_scene;
+    if (desktop_.record) start_recording(desktop_.start_scene.empty() ? "boot" : "scene " + desktop_.start_scene);
+    if (std::string problem = game_->enter_scene(first); !problem.empty()) {
+        std::cerr << "furrow: " << problem << "\n";
+        return 1;
+    }
+    World& world = game_->world();
+    // A recording runs at the fixed frame time its replay will use.
+    const bool fixed = recorder_ != nullptr;
+    double last = seconds_now();
+    long long frames = 0;
+    while (!quit_ && !world.quit_requested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        if (pointers_.focused() && !SDL_IsTextInputActive()) SDL_StartTextInput();
+        if (!pointers_.focused() && SDL_IsTextInputActive()) SDL_StopTextInput();
+        pointers_.flush(lay_out_ui(world, static_cast<float>(width_), static_cast<float>(height_)), recorder_.get());
+        double now = seconds_now();
+        float real = static_cast<float>(std::clamp(now - last, 0.0, static_cast<double>(kLongestFrame)));
+        last = now;
+        run_frame(fixed ? game_->dt() : (frames == 0 ? game_->dt() : real));
+        ++frames;
+        if (desktop_.bench_frames > 0 && frames >= desktop_.bench_frames) break;
+        // Without vertical sync (a virtual display) the loop would spin; it rests to about 60 a second.
+        if (desktop_.bench_frames == 0) {
+            double spent = seconds_now() - now;
+            if (spent < 1.0 / 62.0) SDL_Delay(static_cast<Uint32>((1.0 / 62.0 - spent) * 1000.0));
+        }
+    }
+    if (recorder_) recorder_->finish();
+    world.prefs().save();
+    if (desktop_.bench_frames > 0) {
+        const RenderStats& s = renderer_->stats();
+        std::printf("scene %s, %lld frames at %dx%d: median frame %.2f ms, simulation %.3f ms, draw %.2f ms; "
+                    "%d draw calls, %d triangles a frame\n",
+                    world.active_scene().name().c_str(), frames, width_, height_, FrameTimes::median(times_.frame) * 1000.0,
+                    FrameTimes::median(times_.simulation) * 1000.0, FrameTimes::median(times_.draw) * 1000.0, s.draw_calls,
+                    s.triangles);
+    }
+    if (desktop_.record) std::cout << "recorded the session to " << desktop_.record->string() << "\n";
+    return 0;
+}
+
+int DesktopGame::screenshots() {
+    const std::filesystem::path& dir = *desktop_.screenshot_dir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    World& world = game_->world();
+    std::vector<std::string> scenes;
+    for (const auto& entry : std::filesystem::directory_iterator(world.asset_dir() / "scenes", ec))
+        if (entry.path().extension() == ".json") scenes.push_back(entry.path().stem().string());
+    std::sort(scenes.begin(), scenes.end());
+    struct Shot {
+        std::string scene, file;
+        int level;
+    };
+    std::vector<Shot> shots;
+    for (const std::string& s : scenes) {
+        if (s != "MainGameplay") {
+            shots.push_back({s, s, -1});
+            continue;
+        }
+        for (int level = 0; level < kLevels; ++level) {
+            char name[64];
+            std::snprintf(name, sizeof name, "MainGameplay_level_%02d", level);
+            shots.push_back({s, name, level});
+        }
+    }
+    int status = 0;
+    for (const Shot& shot : shots) {
+        // Each from a fresh start: an empty store (but for the level) and normal speed.
+        world.prefs().clear();
+        if (shot.level >= 0) world.prefs().set_int("LevelNo", shot.level);
+        world.time().time_scale = 1.0f;
+        if (std::string problem = game_->enter_scene(shot.scene); !problem.empty()) {
+            std::cerr << "furrow: " << problem << "\n";
+            status = 1;
+            continue;
+        }
+        // A second of play, or up to the frame before the scene hands over to another: each frame
+        // is drawn before its end, where a requested load happens.
+        int frames = static_cast<int>(kScreenshotSeconds / game_->dt());
+        for (int i = 0; i < frames && world.active_scene().name() == shot.scene; ++i) run_frame(game_->dt());
+        std::filesystem::path file = dir / (shot.file + ".png");
+        if (std::string problem = save_screenshot(file, width_, height_); !problem.empty()) {
+            std::cerr << "furrow: " << problem << "\n";
+            status = 1;
+            continue;
+        }
+        std::cout << "wrote " << file.string() << "\n";
+    }
+    return status;
+}
+
+}  // namespace
+
+int run_desktop_game(const HeadlessOptions& game, const DesktopOptions& desktop) {
+    DesktopGame g(game, desktop);
+    return g.run();
+}
+
+}  // namespace furrow

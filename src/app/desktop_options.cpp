@@ -1,0 +1,57 @@
+#include "app/desktop_options.hpp"
+
+#include <charconv>
+
+namespace furrow {
+namespace {
+
+bool whole_number(std::string_view s, long long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+const char* const kDesktopUsage =
+    "desktop game (without --headless):\n"
+    "  --record FILE         write the session's input as an automation script; the game runs at\n"
+    "                        the fixed --dt so that the script replays it exactly\n"
+    "  --scene NAME          start in this scene instead of the first\n"
+    "  --window WxH          window size in pixels (default 1280x720)\n"
+    "  --screenshot-scenes DIR  write DIR/NAME.png for every scene (and level), then quit\n"
+    "  --bench-frames N      run N frames, print the median frame, simulation and draw times\n"
+    "  keys: arrows/WASD drive and steer, Space handbrake, C camera, P pause, Escape back,\n"
+    "        F3 frame times\n";
+
+bool is_desktop_flag(std::string_view flag) {
+    return flag == "--record" || flag == "--screenshot-scenes" || flag == "--bench-frames" || flag == "--scene" ||
+           flag == "--window";
+}
+
+std::string set_desktop_flag(DesktopOptions& o, std::string_view flag, std::string_view value) {
+    if (flag == "--record") {
+        o.record = std::string(value);
+    } else if (flag == "--screenshot-scenes") {
+        o.screenshot_dir = std::string(value);
+    } else if (flag == "--scene") {
+        if (value.empty()) return "--scene takes a scene name";
+        o.start_scene = std::string(value);
+    } else if (flag == "--bench-frames") {
+        if (!whole_number(value, o.bench_frames) || o.bench_frames <= 0)
+            return "--bench-frames takes a whole number above 0, not '" + std::string(value) + "'";
+    } else if (flag == "--window") {
+        std::size_t x = value.find('x');
+        long long w = 0, h = 0;
+        if (x == std::string_view::npos || !whole_number(value.substr(0, x), w) || !whole_number(value.substr(x + 1), h) ||
+            w < 64 || h < 64 || w > 16384 || h > 16384)
+            return "--window takes WIDTHxHEIGHT in pixels, such as 1280x720, not '" + std::string(value) + "'";
+        o.width = static_cast<int>(w);
+        o.height = static_cast<int>(h);
+        o.sized = true;
+    } else {
+        return "not a desktop flag: " + std::string(flag);
+    }
+    return {};
+}
+
+}  // namespace furrow

@@ -1,0 +1,36 @@
+#pragma once
+// The desktop game's own command-line flags, read by the command line beside the shared ones.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace furrow {
+
+struct DesktopOptions {
+    /// Write the session's input as an automation script (the game then runs at the fixed --dt).
+    std::optional<std::filesystem::path> record;
+    /// Write one PNG per scene of the build (and per level of MainGameplay) there, then quit.
+    std::optional<std::filesystem::path> screenshot_dir;
+    /// Run this many frames, print frame, simulation and draw times, then quit; 0: play.
+    long long bench_frames = 0;
+    /// Start in this scene instead of the build's first.
+    std::string start_scene;
+    int width = 1280;
+    int height = 720;
+    bool sized = false;  // --window was given
+
+    /// True when any desktop flag was given.
+    bool any() const { return record || screenshot_dir || bench_frames > 0 || !start_scene.empty() || sized; }
+};
+
+/// The lines the usage text gives the desktop flags.
+extern const char* const kDesktopUsage;
+
+/// True for a desktop flag (each takes a value).
+bool is_desktop_flag(std::string_view flag);
+/// Reads one desktop flag's value: "" or what is wrong with it.
+std::string set_desktop_flag(DesktopOptions& options, std::string_view flag, std::string_view value);
+
+}  // namespace furrow

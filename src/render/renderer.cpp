@@ -1,0 +1,25 @@
+#include "render/renderer.hpp"
+
+#include "render/backdrop_pass.hpp"
+
+namespace furrow {
+
+Renderer::Renderer(const std::filesystem::path& asset_dir)
+    : scene_(std::make_unique<BackdropPass>()), ui_(asset_dir / "fonts") {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::draw(const World& world, const Viewport& viewport, const UiLayout& layout, const UiExtras& extras) {
+    stats_ = {};
+    glViewport(0, 0, viewport.width, viewport.height);
+    float clear[4];
+    scene_->clear_colour(clear);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_->draw(world, viewport, stats_);
+    glViewport(0, 0, viewport.width, viewport.height);
+    ui_.draw(layout, extras, stats_);
+}
+
+}  // namespace furrow

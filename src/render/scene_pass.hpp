@@ -1,0 +1,29 @@
+#pragma once
+// What is drawn under the interface. The renderer draws one scene pass, then the interface on
+// top. The 3D scene renderer (meshes from the active camera, the light, particles, decals) is a
+// ScenePass; until a scene has something to show from a camera, the backdrop pass draws the sky.
+
+#include "render/gl.hpp"
+
+namespace furrow {
+
+class World;
+
+struct Viewport {
+    int width = 0;   // drawable pixels
+    int height = 0;
+};
+
+class ScenePass {
+public:
+    virtual ~ScenePass() = default;
+    /// Draws into the bound framebuffer, which is cleared to `clear_colour()` and has a depth
+    /// buffer; counts its draw calls into `stats`. Reads the world, never changes it.
+    virtual void draw(const World& world, const Viewport& viewport, RenderStats& stats) = 0;
+    /// The colour the frame is cleared to before the pass.
+    virtual void clear_colour(float rgba[4]) const {
+        rgba[0] = 0.53f, rgba[1] = 0.75f, rgba[2] = 0.95f, rgba[3] = 1.0f;
+    }
+};
+
+}  // namespace furrow

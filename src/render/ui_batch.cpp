@@ -1,0 +1,140 @@
+#include "render/ui_batch.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace furrow {
+namespace {
+
+const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_ink;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_ink;
+void main() {
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+    v_ink = a_ink;
+}
+)";
+
+// Colours are premultiplied; glyphs are coverage in the red channel.
+const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_sprites;
+uniform sampler2D u_glyphs;
+in vec2 v_uv;
+in vec4 v_color;
+in float v_ink;
+out vec4 o_color;
+void main() {
+    if (v_ink < 0.5) o_color = texture(u_sprites, v_uv) * v_color;
+    else o_color = v_color * texture(u_glyphs, v_uv).r;
+}
+)";
+
+}  // namespace
+
+UiBatch::UiBatch() {
+    program_ = make_program(kVertexShader, kFragmentShader);
+    screen_uniform_ = glGetUniformLocation(program_, "u_screen");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "u_sprites"), 0);
+    glUniform1i(glGetUniformLocation(program_, "u_glyphs"), 1);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, offsetof(Vertex, x));
+    attribute(1, 2, offsetof(Vertex, u));
+    attribute(2, 4, offsetof(Vertex, r));
+    attribute(3, 1, offsetof(Vertex, ink));
+    glBindVertexArray(0);
+}
+
+UiBatch::~UiBatch() {
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+}
+
+void UiBatch::begin(int width, int height, GLuint sprite_texture, GLuint glyph_texture) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    sprite_texture_ = sprite_texture;
+    glyph_texture_ = glyph_texture;
+    transform_ = {};
+    vertices_.clear();
+}
+
+void UiBatch::vertex(Vec2 p, Vec2 uv, const Color& c, UiInk ink) {
+    if (!transform_.identity()) p = transform_.apply(p);
+    vertices_.push_back({p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, static_cast<float>(ink)});
+}
+
+void UiBatch::quad(const ScreenRect& r, const UvRect& uv, const Color& color, UiInk ink, const ScreenRect* clip) {
+    float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+    float u0 = uv.u0, v0 = uv.v0, u1 = uv.u1, v1 = uv.v1;
+    if (clip) {
+        auto cut = [](float& a0, float& a1, float& t0, float& t1, float lo, float hi) {
+            float span = a1 - a0;
+            if (span <= 0.0f) return;
+            float n0 = std::max(a0, lo), n1 = std::min(a1, hi);
+            float s0 = t0 + (t1 - t0) * (n0 - a0) / span, s1 = t0 + (t1 - t0) * (n1 - a0) / span;
+            a0 = n0, a1 = n1, t0 = s0, t1 = s1;
+        };
+        cut(x0, x1, u0, u1, clip->x, clip->x + clip->w);
+        cut(y0, y1, v0, v1, clip->y, clip->y + clip->h);
+    }
+    if (x1 <= x0 || y1 <= y0 || color.a <= 0.0f) return;
+    Color c{color.r * color.a, color.g * color.a, color.b * color.a, color.a};
+    vertex({x0, y0}, {u0, v0}, c, ink);
+    vertex({x1, y0}, {u1, v0}, c, ink);
+    vertex({x1, y1}, {u1, v1}, c, ink);
+    vertex({x0, y0}, {u0, v0}, c, ink);
+    vertex({x1, y1}, {u1, v1}, c, ink);
+    vertex({x0, y1}, {u0, v1}, c, ink);
+}
+
+void UiBatch::triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 uva, Vec2 uvb, Vec2 uvc, const Color& color, UiInk ink) {
+    if (color.a <= 0.0f) return;
+    Color p{color.r * color.a, color.g * color.a, color.b * color.a, color.a};
+    vertex(a, uva, p, ink);
+    vertex(b, uvb, p, ink);
+    vertex(c, uvc, p, ink);
+}
+
+void UiBatch::flush(RenderStats& stats) {
+    if (vertices_.empty()) return;
+    glUseProgram(program_);
+    glUniform2f(screen_uniform_, static_cast<float>(width_), static_cast<float>(height_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sprite_texture_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, glyph_texture_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    ++stats.draw_calls;
+    stats.triangles += static_cast<int>(vertices_.size() / 3);
+    vertices_.clear();
+}
+
+}  // namespace furrow

@@ -1,0 +1,56 @@
+#pragma once
+// Screen-space triangles gathered over a frame and drawn in one call: pictures from the sprite
+// atlas and glyphs from the glyph atlas share one shader, so the whole interface is one draw call
+// unless the glyph atlas has to be refilled midway.
+
+#include <vector>
+
+#include "platform/fields.hpp"
+#include "render/gl.hpp"
+#include "render/ui_layout.hpp"
+
+namespace furrow {
+
+/// Which atlas a vertex samples.
+enum class UiInk { sprite = 0, glyph = 1 };
+
+/// Texture coordinates of a rectangle, 0..1 of the atlas, (u0, v0) at the rectangle's bottom left.
+struct UvRect {
+    float u0, v0, u1, v1;
+};
+
+class UiBatch {
+public:
+    UiBatch();
+    ~UiBatch();
+    UiBatch(const UiBatch&) = delete;
+    UiBatch& operator=(const UiBatch&) = delete;
+
+    /// Starts a frame of `width` x `height` pixels with the two atlases.
+    void begin(int width, int height, GLuint sprite_texture, GLuint glyph_texture);
+    /// Where what follows lands on screen: positions given to quad() and triangle() are in the
+    /// frame this maps to window pixels.
+    void set_transform(const Affine2& t) { transform_ = t; }
+    /// A rectangle, cut to `clip` (same frame) with its texture coordinates cut alike.
+    void quad(const ScreenRect& r, const UvRect& uv, const Color& color, UiInk ink, const ScreenRect* clip = nullptr);
+    void triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 uva, Vec2 uvb, Vec2 uvc, const Color& color, UiInk ink);
+    /// Draws what was gathered (nothing when empty).
+    void flush(RenderStats& stats);
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;  // premultiplied
+        float ink;
+    };
+    void vertex(Vec2 p, Vec2 uv, const Color& premultiplied, UiInk ink);
+
+    std::vector<Vertex> vertices_;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+    GLint screen_uniform_ = -1;
+    GLuint sprite_texture_ = 0, glyph_texture_ = 0;
+    int width_ = 1, height_ = 1;
+    Affine2 transform_;
+};
+
+}  // namespace furrow

@@ -1,0 +1,239 @@
+#include "render/ui_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game_object.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/input_field.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/text.hpp"
+
+namespace furrow {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+float luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+Color greyed(const Color& c) {
+    float l = luminance(c);
+    return {glm::mix(c.r, l, 0.75f) * 0.8f, glm::mix(c.g, l, 0.75f) * 0.8f, glm::mix(c.b, l, 0.75f) * 0.8f, c.a * 0.7f};
+}
+
+}  // namespace
+
+// How a widget is shown for the state of the button it belongs to.
+struct UiRenderer::Look {
+    bool pressed = false;   // its own button is held down: its picture darkens
+    bool disabled = false;  // it or a parent is a button that is not interactable: it greys out
+    bool in_button = false;
+    Color apply(const Color& c, bool own_picture) const {
+        Color out = c;
+        if (pressed && own_picture) out = {c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, c.a};
+        if (disabled) out = greyed(out);
+        return out;
+    }
+};
+
+UiRenderer::UiRenderer(const std::filesystem::path& font_dir) : fonts_(font_dir) {
+    // A full glyph cache is emptied mid-frame: what was gathered with it is drawn first.
+    fonts_.on_full([this] {
+        if (stats_) batch_.flush(*stats_);
+    });
+}
+
+UiRenderer::Look UiRenderer::look_of(const GameObject& object) const {
+    Look look;
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        const Button* b = t->game_object().get_component<Button>();
+        if (!b) continue;
+        look.in_button = true;
+        if (t == &object.transform()) look.pressed = b->pressed;
+        if (!b->interactable) look.disabled = true;
+    }
+    return look;
+}
+
+void UiRenderer::draw(const UiLayout& layout, const UiExtras& extras, RenderStats& stats) {
+    stats_ = &stats;
+    batch_.begin(static_cast<int>(layout.screen.w), static_cast<int>(layout.screen.h), sprites_.texture(), fonts_.texture());
+    const float scale = layout.scale;
+    for (const LaidOutWidget& w : layout.widgets) {
+        const GameObject& o = *w.object;
+        batch_.set_transform(w.transform);
+        Look look = look_of(o);
+        const Image* img = o.get_component<Image>();
+        if (img && !img->enabled()) img = nullptr;
+        if (const Slider* s = o.get_component<Slider>()) {
+            slider(w, *s, img, scale);
+        } else if (img) {
+            image(w, *img, look, scale);
+        }
+        if (const InputField* f = o.get_component<InputField>(); f && f->enabled()) input_field(w, *f, extras, scale);
+        if (const Text* t = o.get_component<Text>(); t && t->enabled() && !t->text.empty()) {
+            int pixels = static_cast<int>(std::lround(static_cast<float>(t->font_size) * scale));
+            // Titles and button labels in bold, running text in the regular face.
+            FontFace face = t->font_size >= 36 || look.in_button ? FontFace::bold : FontFace::regular;
+            Color c = look.apply(t->color, false);
+            text(t->text, face, pixels, c, w.rect, t->alignment, true, luminance(c) > 0.5f);
+        }
+    }
+    batch_.set_transform({});
+    if (!extras.overlay.empty()) overlay(extras.overlay, layout.screen, std::max(scale, 1.0f));
+    batch_.flush(stats);
+    stats_ = nullptr;
+}
+
+void UiRenderer::image(const LaidOutWidget& w, const Image& image, const Look& look, float scale) {
+    const Sprite& sprite = image.sprite.empty() ? sprites_.white() : sprites_.get(image.sprite);
+    Color c = look.apply(image.color, true);
+    const ScreenRect& r = w.rect;
+    float fill = image.fill_amount();
+    if (image.fill_method == "horizontal") {
+        ScreenRect clip{r.x, r.y, r.w * fill, r.h};
+        sprites_.draw(batch_, sprite, r, scale, c, &clip);
+    } else if (image.fill_method == "vertical") {
+        ScreenRect clip{r.x, r.y, r.w, r.h * fill};
+        sprites_.draw(batch_, sprite, r, scale, c, &clip);
+    } else if (image.fill_method == "radial") {
+        radial(sprite, r, fill, c);
+    } else {
+        sprites_.draw(batch_, sprite, r, scale, c);
+    }
+}
+
+// A clock-hand sweep from the top, clockwise, over `fill` of a turn; the picture stretched whole.
+void UiRenderer::radial(const Sprite& s, const ScreenRect& r, float fill, const Color& color) {
+    if (fill <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
+    Vec2 centre = r.centre();
+    auto uv_at = [&](Vec2 p) {
+        return Vec2(s.uv.u0 + (p.x - r.x) / r.w * (s.uv.u1 - s.uv.u0), s.uv.v0 + (p.y - r.y) / r.h * (s.uv.v1 - s.uv.v0));
+    };
+    // Where the hand at `angle` (0 up, growing clockwise) meets the rectangle's edge.
+    auto edge = [&](float angle) {
+        Vec2 d{std::sin(angle), std::cos(angle)};
+        float tx = std::fabs(d.x) > 1e-6f ? r.w * 0.5f / std::fabs(d.x) : 1e9f;
+        float ty = std::fabs(d.y) > 1e-6f ? r.h * 0.5f / std::fabs(d.y) : 1e9f;
+        return centre + d * std::min(tx, ty);
+    };
+    const float end = fill * 2.0f * kPi;
+    std::vector<float> angles;
+    for (int k = 0; k <= 48; ++k) angles.push_back(2.0f * kPi * static_cast<float>(k) / 48.0f);
+    float corner = std::atan2(r.w, r.h);  // the top right corner's angle from up
+    for (float a : {corner, kPi - corner, kPi + corner, 2.0f * kPi - corner}) angles.push_back(a);
+    std::sort(angles.begin(), angles.end());
+    float previous = 0.0f;
+    for (float a : angles) {
+        a = std::min(a, end);
+        if (a > previous) {
+            Vec2 p0 = edge(previous), p1 = edge(a);
+            batch_.triangle(centre, p1, p0, uv_at(centre), uv_at(p1), uv_at(p0), color, UiInk::sprite);
+            previous = a;
+        }
+        if (a >= end) break;
+    }
+}
+
+void UiRenderer::slider(const LaidOutWidget& w, const Slider& s, const Image* img, float scale) {
+    const ScreenRect& r = w.rect;
+    float value = s.normalized_value();
+    const Sprite& track_sprite = sprites_.get(img && !img->sprite.empty() ? std::string_view(img->sprite) : "slider");
+    Color tint = img ? img->color : Color(1.0f);
+    // A slider the player drags has a slimmer track and a handle; a progress bar fills its rectangle.
+    ScreenRect track = r;
+    if (s.interactable) {
+        float h = std::min(r.h, std::max(r.h * 0.42f, 12.0f * scale));
+        track = {r.x, r.y + (r.h - h) * 0.5f, r.w, h};
+    }
+    sprites_.draw(batch_, track_sprite, track, scale, tint);
+    float inset = std::min(track.h * 0.18f, 4.0f * scale);
+    ScreenRect inner{track.x + inset, track.y + inset, track.w - 2 * inset, track.h - 2 * inset};
+    if (value > 0.0f && inner.w > 0.0f && inner.h > 0.0f) {
+        ScreenRect fill = inner;
+        fill.w = std::max(inner.h, inner.w * value);
+        sprites_.draw(batch_, sprites_.get("slider_fill"), fill, scale, Color(1.0f));
+    }
+    if (s.interactable) {
+        float d = r.h;
+        float cx = track.x + track.w * value;
+        sprites_.draw(batch_, sprites_.get("slider_handle"), {cx - d * 0.5f, r.y + (r.h - d) * 0.5f, d, d}, scale,
+                      Color(1.0f));
+    }
+}
+
+void UiRenderer::input_field(const LaidOutWidget& w, const InputField& f, const UiExtras& extras, float scale) {
+    const ScreenRect& r = w.rect;
+    const GameObject& o = f.game_object();
+    if (!o.get_component<Image>()) sprites_.draw(batch_, sprites_.get("input_field"), r, scale, Color(1.0f));
+    bool editing = extras.editing == &o;
+    std::string_view shown = editing ? extras.edit_text : std::string_view(f.text);
+    int pixels = std::max(8, static_cast<int>(std::lround(r.h * 0.42f)));
+    float pad = r.h * 0.35f;
+    ScreenRect inner{r.x + pad, r.y, std::max(0.0f, r.w - 2 * pad), r.h};
+    Color ink{0.23f, 0.16f, 0.10f, f.interactable ? 1.0f : 0.5f};
+    float end = text(shown, FontFace::regular, pixels, ink, inner, "left", false, false, &inner);
+    if (editing && extras.caret_visible) {
+        float h = r.h * 0.55f;
+        ScreenRect caret{std::min(end + 1.0f, inner.x + inner.w), r.y + (r.h - h) * 0.5f, std::max(2.0f, scale * 2.0f), h};
+        batch_.quad(caret, sprites_.white().uv, ink, UiInk::sprite);
+    }
+}
+
+float UiRenderer::text(std::string_view s, FontFace face, int pixels, const Color& color, const ScreenRect& r,
+                       std::string_view alignment, bool wrap, bool shadow, const ScreenRect* clip) {
+    if (pixels < 4 || color.a <= 0.0f) return r.x;
+    std::vector<TextLine> lines = fonts_.wrap(face, pixels, s, wrap ? r.w + 0.5f : 0.0f);
+    float line_h = fonts_.line_height(face, pixels);
+    float asc = fonts_.ascent(face, pixels), desc = fonts_.descent(face, pixels);
+    float top = r.y + r.h * 0.5f + line_h * static_cast<float>(lines.size()) * 0.5f;
+    float end = r.x;
+    float drop = std::max(1.0f, std::round(static_cast<float>(pixels) * 0.06f));
+    Color shade{0.0f, 0.0f, 0.0f, 0.45f * color.a};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& line = lines[i];
+        float box_top = top - line_h * static_cast<float>(i);
+        float baseline = std::round(box_top - (line_h - (asc + desc)) * 0.5f - asc);
+        float x = alignment == "left" ? r.x : alignment == "right" ? r.x + r.w - line.width : r.x + (r.w - line.width) * 0.5f;
+        x = std::round(x);
+        // Shadow first, then the letters, each glyph fetched as it is drawn.
+        for (int pass = shadow ? 0 : 1; pass < 2; ++pass) {
+            float pen = x;
+            std::uint32_t previous = 0;
+            for (std::size_t k = 0; k < line.text.size();) {
+                std::uint32_t cp = next_code_point(line.text, k);
+                if (previous) pen += fonts_.kerning(face, pixels, previous, cp);
+                Glyph g = fonts_.glyph(face, pixels, cp);
+                if (g.width > 0) {
+                    float gx = std::round(pen) + static_cast<float>(g.left);
+                    float gy = baseline + static_cast<float>(g.top - g.height);
+                    ScreenRect q{gx, gy, static_cast<float>(g.width), static_cast<float>(g.height)};
+                    if (pass == 0) q.x += drop * 0.5f, q.y -= drop;
+                    batch_.quad(q, {g.u0, g.v0, g.u1, g.v1}, pass == 0 ? shade : color, UiInk::glyph, clip);
+                }
+                pen += g.advance;
+                previous = cp;
+            }
+            end = pen;
+        }
+    }
+    return end;
+}
+
+void UiRenderer::overlay(const std::vector<std::string>& lines, const ScreenRect& screen, float scale) {
+    int pixels = static_cast<int>(std::lround(15.0f * scale));
+    float line_h = fonts_.line_height(FontFace::regular, pixels);
+    float width = 0.0f;
+    for (const std::string& l : lines) width = std::max(width, fonts_.measure(FontFace::regular, pixels, l));
+    float pad = 8.0f * scale;
+    float h = line_h * static_cast<float>(lines.size()) + 2 * pad;
+    ScreenRect box{pad, screen.h - h - pad, width + 2 * pad, h};
+    batch_.quad(box, sprites_.white().uv, {0.0f, 0.0f, 0.0f, 0.6f}, UiInk::sprite);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ScreenRect row{box.x + pad, box.y + box.h - pad - line_h * static_cast<float>(i + 1), width, line_h};
+        text(lines[i], FontFace::regular, pixels, {0.85f, 1.0f, 0.85f, 1.0f}, row, "left", false, false);
+    }
+}
+
+}  // namespace furrow

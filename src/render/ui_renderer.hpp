@@ -1,0 +1,60 @@
+#pragma once
+// Draws the interface in screen space over the scene: every laid-out widget in order (images with
+// their fill, texts, buttons' pressed and disabled looks, sliders, input fields with a caret),
+// then the frame-time overlay, batched into as few draw calls as the atlases allow (one, unless
+// the glyph cache fills up within a frame).
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/font_atlas.hpp"
+#include "render/sprite_atlas.hpp"
+#include "render/ui_batch.hpp"
+#include "render/ui_layout.hpp"
+
+namespace furrow {
+
+class GameObject;
+class Image;
+class Slider;
+class InputField;
+class Text;
+
+/// What the interface shows that the scene does not hold.
+struct UiExtras {
+    /// The input field being typed into and what is typed so far.
+    const GameObject* editing = nullptr;
+    std::string_view edit_text;
+    bool caret_visible = false;
+    /// Lines of the frame-time overlay; none when empty.
+    std::vector<std::string> overlay;
+};
+
+class UiRenderer {
+public:
+    /// Loads the fonts from `font_dir` and paints the pictures (needs a current GL context).
+    explicit UiRenderer(const std::filesystem::path& font_dir);
+
+    void draw(const UiLayout& layout, const UiExtras& extras, RenderStats& stats);
+
+private:
+    struct Look;
+    Look look_of(const GameObject& object) const;
+    void image(const LaidOutWidget& w, const Image& image, const Look& look, float scale);
+    void radial(const Sprite& sprite, const ScreenRect& r, float fill, const Color& color);
+    void slider(const LaidOutWidget& w, const Slider& slider, const Image* image, float scale);
+    void input_field(const LaidOutWidget& w, const InputField& field, const UiExtras& extras, float scale);
+    /// Lays out and draws text in `r`; returns the right end of the last line.
+    float text(std::string_view s, FontFace face, int pixels, const Color& color, const ScreenRect& r,
+               std::string_view alignment, bool wrap, bool shadow, const ScreenRect* clip = nullptr);
+    void overlay(const std::vector<std::string>& lines, const ScreenRect& screen, float scale);
+
+    SpriteAtlas sprites_;
+    FontAtlas fonts_;
+    UiBatch batch_;
+    RenderStats* stats_ = nullptr;
+};
+
+}  // namespace furrow

@@ -1,0 +1,37 @@
+#include "tasks/pic_objec_script.hpp"
+
+#include "vehicles/boriwala_farmer_movement.hpp"
+
+namespace furrow {
+
+void PicObjecScript::on_first_frame() {
+    status = true;
+    counter = 0;
+}
+
+void PicObjecScript::PicFunction() {
+    ++counter;
+    // More picks than sacks end the handler at the missing sack, as a missing object does.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(counter); ++i) {
+        ObjectstoPic.at(i)->set_active(false);
+        ObjectsToDrop.at(i)->set_active(true);
+    }
+    status = false;
+    // The minimap guidance ("PicableBoria" off, "DropableBoria" on) comes with the goods task.
+    ButtonToPic->set_active(false);
+}
+
+void PicObjecScript::fields(FieldVisitor& v) {
+    v("ObjectstoPic", ObjectstoPic);
+    v("ObjectsToDrop", ObjectsToDrop);
+    v("ButtonToPic", ButtonToPic);
+    v("ButtonToDrop", ButtonToDrop);
+    v("player", player);
+    v("counter", counter);
+    v("dropcounter", dropcounter);
+    v("status", status);
+}
+
+void PicObjecScript::methods(MethodTable<PicObjecScript>& m) { m.add("PicFunction", &PicObjecScript::PicFunction); }
+
+}  // namespace furrow

@@ -1,0 +1,155 @@
+// The key table: held keys press and release their control (once, however many keys hold it),
+// click bindings click, pad buttons can stand for a key, missing controls make a key do nothing,
+// and every control the table names exists in the game's driving HUD or level scene.
+
+#include "app/key_map.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/input_recorder.hpp"
+#include "platform/json_fields.hpp"
+#include "platform/log.hpp"
+#include "platform/ui/pointer_target.hpp"
+#include "platform/world.hpp"
+
+namespace furrow {
+namespace {
+
+// A control that writes down the pointer events it gets.
+class KeyProbe : public Behaviour, public PointerTarget {
+    FURROW_TYPE(KeyProbe)
+
+public:
+    std::string trace;
+    void pointer_down(const PointerEvent&) override { trace += "down;"; }
+    void pointer_up(const PointerEvent&) override { trace += "up;"; }
+    void click(const PointerEvent&) override { trace += "click;"; }
+};
+
+class KeyMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log_set_echo(false);
+        log_clear();
+    }
+    KeyProbe& control(const std::string& name) { return *world.create(name)->add_component<KeyProbe>(); }
+    void press(const std::string& key, bool down) { keys.keyboard(world, key, down, nullptr); }
+
+    World world;
+    KeyMapper keys;
+};
+
+TEST_F(KeyMapTest, HeldKeysPressTheirControlOnceAndReleaseItWithTheLastKey) {
+    KeyProbe& race = control("Race");
+    KeyProbe& left = control("Left");
+    press("W", true);
+    EXPECT_EQ(race.trace, "down;");
+    press("Up", true);  // a second key on the same pedal
+    EXPECT_EQ(race.trace, "down;");
+    press("A", true);
+    EXPECT_EQ(left.trace, "down;") << "drive and steer at once";
+    press("W", false);
+    EXPECT_EQ(race.trace, "down;") << "the arrow still holds the pedal";
+    press("Up", false);
+    EXPECT_EQ(race.trace, "down;up;click;");
+    press("A", false);
+    EXPECT_EQ(left.trace, "down;up;click;");
+}
+
+TEST_F(KeyMapTest, ClickBindingsClickAndKeysWithoutTheirControlDoNothing) {
+    KeyProbe& camera = control("CameraButton");
+    press("C", true);
+    EXPECT_EQ(camera.trace, "down;up;click;");
+    press("C", false);
+    EXPECT_EQ(camera.trace, "down;up;click;");
+    press("Space", true);  // no Handbrake in this scene
+    press("Space", false);
+    KeyProbe& hidden = control("Handbrake");
+    hidden.game_object().set_active(false);
+    press("Space", true);
+    press("Space", false);
+    EXPECT_EQ(hidden.trace, "");
+    for (const LogLine& l : log_lines()) EXPECT_NE(l.level, LogLevel::error) << l.text;
+}
+
+TEST_F(KeyMapTest, AControlThatGoesAwayWhileHeldIsNotReleasedLater) {
+    KeyProbe& brake = control("Handbrake");
+    press("Space", true);
+    world.destroy_now(&brake.game_object());
+    press("Space", false);  // nothing to release, and nothing breaks
+    KeyProbe& again = control("Handbrake");
+    press("Space", true);
+    EXPECT_EQ(again.trace, "down;") << "the next press presses the new control";
+}
+
+TEST_F(KeyMapTest, KeyboardKeysReachTheGameAndPadButtonsOnlyThroughTheTable) {
+    control("Race");
+    press("W", true);
+    keys.input(world, "Pad B", true, nullptr);  // stands for the back key
+    keys.input(world, "Pad X", true, nullptr);  // bound to nothing
+    world.frame(1.0f / 60);
+    EXPECT_TRUE(world.input().key_down("W"));
+    EXPECT_TRUE(world.input().key_down("Escape"));
+    EXPECT_FALSE(world.input().key("Pad X"));
+    keys.input(world, "Pad B", false, nullptr);
+    world.frame(1.0f / 60);
+    EXPECT_TRUE(world.input().key_up("Escape"));
+}
+
+TEST_F(KeyMapTest, WhatTheKeysDeliverIsRecorded) {
+    control("Race");
+    std::ostringstream script;
+    InputRecorder recorder(script, world, {});
+    keys.keyboard(world, "W", true, &recorder);
+    recorder.frame_done();
+    keys.keyboard(world, "W", false, &recorder);
+    keys.keyboard(world, "Space", true, &recorder);  // no Handbrake: only the key itself
+    EXPECT_NE(script.str().find("boot\nkey W down\npress Race\nframes 1\nkey W up\nrelease Race\nkey Space down\n"),
+              std::string::npos)
+        << script.str();
+}
+
+TEST_F(KeyMapTest, ReleasingEverythingLetsGoOfHeldControls) {
+    KeyProbe& race = control("Race");
+    KeyProbe& right = control("Right");
+    press("W", true);
+    press("D", true);
+    keys.release_all(nullptr);
+    EXPECT_EQ(race.trace, "down;up;click;");
+    EXPECT_EQ(right.trace, "down;up;click;");
+    press("W", false);  // the key's own release later changes nothing
+    EXPECT_EQ(race.trace, "down;up;click;");
+}
+
+void object_names(const Json& objects, std::set<std::string>& out) {
+    for (const Json& o : objects) {
+        out.insert(o.value("name", ""));
+        if (o.contains("children")) object_names(o["children"], out);
+    }
+}
+
+// A binding naming an object the game does not have would silently do nothing.
+TEST(KeyBindings, EveryControlTheTableNamesIsInTheGame) {
+    std::set<std::string> names;
+    for (const char* file : {"prefabs/driving_hud.json", "scenes/MainGameplay.json"}) {
+        std::ifstream in(World::default_asset_dir() / file);
+        Json doc = Json::parse(in, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << file;
+        object_names(doc.contains("objects") ? doc["objects"] : Json::array({doc}), names);
+    }
+    for (const KeyBinding& b : kKeyBindings) {
+        if (b.action == KeyAction::key) {
+            EXPECT_EQ(b.target, "Escape") << b.input;
+            continue;
+        }
+        EXPECT_TRUE(names.count(std::string(b.target))) << b.input << " -> " << b.target;
+    }
+}
+
+}  // namespace
+}  // namespace furrow
