@@ -14,11 +14,13 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include "app/game_types.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/primitive_colliders.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/physics/terrain_collider.hpp"
+#include "platform/vehicles/vehicle_package_types.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
@@ -92,6 +94,26 @@ void BM_YardFrame_Furrow(benchmark::State& state) {
     state.counters["bodies"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_YardFrame_Furrow)->Arg(0)->Arg(100)->Arg(1000)->Iterations(kTimedSteps)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// A frame (one physics step) of the test yard scene with the tractor parked (0) or driving flat
+// out on a wide circle (1): the wheel rays and forces, the controller and its input, the
+// cameras, on top of the yard's own step. Each run starts from the scene as it loads.
+void BM_TestYardFrame(benchmark::State& state) {
+    log_set_echo(false);
+    register_vehicle_package_types();
+    register_game_types();
+    World w;
+    w.load_scene("TestYard");
+    w.frame(kStep);
+    if (state.range(0) == 1) {
+        w.prefs().set_float("race", 1.0f);
+        w.prefs().set_float("move", 0.3f);
+    }
+    for (int i = 0; i < 50; ++i) w.frame(kStep);  // settled, or under way
+    for (auto _ : state) w.frame(kStep);
+    state.counters["driving"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_TestYardFrame)->Arg(0)->Arg(1)->Iterations(kTimedSteps)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 // ---- the baseline: the same yard in Bullet alone ------------------------------------------------
 

@@ -42,8 +42,9 @@ std::vector<SoundRequest> sounding(const World& world) {
     return out;
 }
 
-AudioMixer::AudioMixer(int rate) : rate_(rate), gain_rate_(1.0f - std::exp(-1.0f / (0.005f * static_cast<float>(rate)))) {
-    for (const ClipSpec& c : game_clip_specs())
+AudioMixer::AudioMixer(int rate)
+    : rate_(rate), gain_rate_(1.0f - std::exp(-1.0f / (0.005f * static_cast<float>(rate)))) {
+    for (const GameClip& c : game_clips())
         clips_.emplace(std::string(c.name), std::make_shared<const std::vector<float>>(synthesise_clip(c.name, rate)));
 }
 
@@ -59,14 +60,16 @@ void AudioMixer::update(const std::vector<SoundRequest>& requests) {
     for (const SoundRequest& r : requests) {
         Voice* match = nullptr;
         for (Voice& v : voices_) {
-            if (v.seen || v.ending || v.source != r.source || v.clip != r.clip || (v.play < 0) != (r.play < 0)) continue;
+            if (v.seen || v.ending || v.source != r.source || v.clip != r.clip || (v.play < 0) != (r.play < 0))
+                continue;
             if (r.play >= 0) {
                 if (v.play == r.play) match = &v;
                 continue;
             }
             float at = static_cast<float>(v.position / rate_);
             if (std::fabs(at - r.position) < kSameOneShot &&
-                (!match || std::fabs(at - r.position) < std::fabs(static_cast<float>(match->position / rate_) - r.position)))
+                (!match ||
+                 std::fabs(at - r.position) < std::fabs(static_cast<float>(match->position / rate_) - r.position)))
                 match = &v;
         }
         float step = std::fabs(r.pitch);

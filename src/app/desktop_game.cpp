@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/desktop_audio.hpp"
@@ -28,10 +29,13 @@ constexpr float kLongestFrame = 0.1f;
 constexpr float kScreenshotSeconds = 1.0f;
 constexpr int kLevels = 12;
 
-double seconds_now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double seconds_now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 int no_display(const std::string& why) {
-    std::cerr << "furrow: no display to open a window on (" << why << "); run `furrow --headless` to play without one\n";
+    std::cerr << "furrow: no display to open a window on (" << why
+              << "); run `furrow --headless` to play without one\n";
     return 2;
 }
 
@@ -102,10 +106,12 @@ private:
     KeyMapper keys_;
     std::map<SDL_FingerID, int> fingers_;
     std::map<std::string, bool> pad_held_;
+    std::set<std::string> typing_keys_;  // went down into an input field
     std::vector<SDL_GameController*> pads_;
     int width_ = 0, height_ = 0;  // drawable pixels
     bool quit_ = false;
     bool overlay_ = false;
+    bool keep_awake_ = false;
     double draw_seconds_ = 0.0;
     FrameTimes times_;
 };
@@ -128,7 +134,8 @@ bool DesktopGame::open_window(std::string& problem) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow("Furrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop_.width, desktop_.height, flags);
+    window_ = SDL_CreateWindow("Furrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop_.width,
+                               desktop_.height, flags);
     if (!window_) {
         problem = SDL_GetError();
         return false;
@@ -159,21 +166,12 @@ int DesktopGame::finger_pointer(SDL_FingerID finger, bool create) {
     if (!create) return -1;
     // The lowest free id from 1 up: the mouse is pointer 0.
     int id = 1;
-    for (bool taken = true; taken; ++id) {
-        taken = false;
-        for (const auto& [f, p] : fingers_) taken = taken || p == id;
-        if (!taken) break;
-    }
+    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
     fingers_[finger] = id;
     return id;
 }
 
 void DesktopGame::start_recording(const std::string& first_command) {
-    record_file_.open(*desktop_.record, std::ios::binary | std::ios::trunc);
-    if (!record_file_) {
-        std::cerr << "furrow: cannot write the recording " << desktop_.record->string() << "\n";
-        return;
-    }
     RecordingStart start;
     start.first_command = first_command;
     start.dt = game_->dt();
@@ -188,13 +186,19 @@ void DesktopGame::key(const SDL_KeyboardEvent& k) {
     std::string name = SDL_GetKeyName(k.keysym.sym);
     if (name.empty()) return;
     if (down && name == "F3") overlay_ = !overlay_;
-    // While an input field takes typing, keys edit the text instead of playing.
+    // While an input field takes typing, keys edit the text instead of playing, and their
+    // releases stay out of the game too.
     if (down && pointers_.focused()) {
-        if (name == "Return" || name == "Keypad Enter") pointers_.commit(recorder_.get());
-        else if (name == "Escape") pointers_.cancel_edit();
-        else if (name == "Backspace") pointers_.backspace();
+        if (name == "Return" || name == "Keypad Enter")
+            pointers_.commit(recorder_.get());
+        else if (name == "Escape")
+            pointers_.cancel_edit();
+        else if (name == "Backspace")
+            pointers_.backspace();
+        typing_keys_.insert(name);
         return;
     }
+    if (!down && typing_keys_.erase(name)) return;
     keys_.keyboard(game_->world(), name, down, recorder_.get());
 }
 
@@ -208,8 +212,10 @@ void DesktopGame::pad_input(const std::string& name, bool down) {
 void DesktopGame::pad_axis(const SDL_ControllerAxisEvent& a) {
     // Past half way counts as pressed, back under a quarter as let go.
     auto threshold = [&](const std::string& name, int value) {
-        if (value > 16000) pad_input(name, true);
-        else if (value < 8000) pad_input(name, false);
+        if (value > 16000)
+            pad_input(name, true);
+        else if (value < 8000)
+            pad_input(name, false);
     };
     switch (a.axis) {
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: threshold("Pad RightTrigger", a.value); break;
@@ -284,7 +290,8 @@ void DesktopGame::handle(const SDL_Event& e) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (const char* name = pad_button_name(e.cbutton.button)) pad_input(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (const char* name = pad_button_name(e.cbutton.button))
+                pad_input(name, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_CONTROLLERAXISMOTION: pad_axis(e.caxis); break;
         default: break;
@@ -324,8 +331,11 @@ void DesktopGame::run_frame(float dt) {
     double simulated = seconds_now() - start - draw_seconds_;
     if (recorder_) recorder_->frame_done();
     if (audio_) audio_->update(world);
-    if (world.device().sleep_timeout == -1) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    // The screen stays awake while the game asks (sleep timeout -1); told only on a change.
+    if (bool awake = world.device().sleep_timeout == -1; awake != keep_awake_) {
+        keep_awake_ = awake;
+        awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    }
     double swap = seconds_now();
     if (!desktop_.screenshot_dir) SDL_GL_SwapWindow(window_);
     double drawn = draw_seconds_ + (seconds_now() - swap);
@@ -334,6 +344,19 @@ void DesktopGame::run_frame(float dt) {
 }
 
 int DesktopGame::run() {
+    // What the flags name is checked before a window opens.
+    if (!desktop_.start_scene.empty() &&
+        !std::filesystem::exists(options_.asset_dir / "scenes" / (desktop_.start_scene + ".json"))) {
+        std::cerr << "furrow: --scene " << desktop_.start_scene << ": the build has no such scene\n";
+        return 2;
+    }
+    if (desktop_.record) {
+        record_file_.open(*desktop_.record, std::ios::binary | std::ios::trunc);
+        if (!record_file_) {
+            std::cerr << "furrow: --record: cannot write " << desktop_.record->string() << "\n";
+            return 2;
+        }
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as fingers only
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
@@ -356,10 +379,11 @@ int DesktopGame::run() {
     if (!open_window(problem)) return no_display(problem);
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_StopTextInput();  // typing starts when an input field is focused
+    SDL_EnableScreenSaver();
 
     // The player's stored progress lives in the user's data folder, unless --prefs names a file.
-    // Screenshots start every scene from an empty store instead.
-    if (!options_.prefs_file && !desktop_.screenshot_dir) {
+    // Screenshots and benchmarks run on a store in memory and leave the player's alone.
+    if (!options_.prefs_file && !desktop_.screenshot_dir && desktop_.bench_frames == 0) {
         if (char* dir = SDL_GetPrefPath("Furrow", "Furrow")) {
             options_.prefs_file = std::filesystem::path(dir) / "prefs.txt";
             SDL_free(dir);
@@ -415,11 +439,12 @@ int DesktopGame::play() {
     world.prefs().save();
     if (desktop_.bench_frames > 0) {
         const RenderStats& s = renderer_->stats();
-        std::printf("scene %s, %lld frames at %dx%d: median frame %.2f ms, simulation %.3f ms, draw %.2f ms; "
-                    "%d draw calls, %d triangles a frame\n",
-                    world.active_scene().name().c_str(), frames, width_, height_, FrameTimes::median(times_.frame) * 1000.0,
-                    FrameTimes::median(times_.simulation) * 1000.0, FrameTimes::median(times_.draw) * 1000.0, s.draw_calls,
-                    s.triangles);
+        std::printf(
+            "scene %s, %lld frames at %dx%d: median frame %.2f ms, simulation %.3f ms, draw %.2f ms; "
+            "%d draw calls, %d triangles a frame\n",
+            world.active_scene().name().c_str(), frames, width_, height_, FrameTimes::median(times_.frame) * 1000.0,
+            FrameTimes::median(times_.simulation) * 1000.0, FrameTimes::median(times_.draw) * 1000.0, s.draw_calls,
+            s.triangles);
     }
     if (desktop_.record) std::cout << "recorded the session to " << desktop_.record->string() << "\n";
     return 0;

@@ -42,8 +42,8 @@ std::string set_desktop_flag(DesktopOptions& o, std::string_view flag, std::stri
     } else if (flag == "--window") {
         std::size_t x = value.find('x');
         long long w = 0, h = 0;
-        if (x == std::string_view::npos || !whole_number(value.substr(0, x), w) || !whole_number(value.substr(x + 1), h) ||
-            w < 64 || h < 64 || w > 16384 || h > 16384)
+        if (x == std::string_view::npos || !whole_number(value.substr(0, x), w) ||
+            !whole_number(value.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384)
             return "--window takes WIDTHxHEIGHT in pixels, such as 1280x720, not '" + std::string(value) + "'";
         o.width = static_cast<int>(w);
         o.height = static_cast<int>(h);

@@ -14,17 +14,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 constexpr std::array kClips = {
-    ClipSpec{"engine", 1.0f, true},
-    ClipSpec{"click", 0.08f, false},
-    ClipSpec{"ui_click", 0.08f, false},
-    ClipSpec{"win", 1.8f, false},
-    ClipSpec{"fail", 1.6f, false},
-    ClipSpec{"harvest", 1.0f, true},
-    ClipSpec{"water", 2.0f, true},
-    ClipSpec{"farm_ambience", 8.0f, true},
-    ClipSpec{"menu_music", 8.0f, true},
-    ClipSpec{"level_music", 8.0f, true},
-    ClipSpec{kFallbackClip, 0.05f, false},
+    GameClip{"engine", 1.0f, true},      GameClip{"click", 0.08f, false},       GameClip{"ui_click", 0.08f, false},
+    GameClip{"win", 1.8f, false},        GameClip{"fail", 1.6f, false},         GameClip{"harvest", 1.0f, true},
+    GameClip{"water", 2.0f, true},       GameClip{"farm_ambience", 8.0f, true}, GameClip{"menu_music", 8.0f, true},
+    GameClip{"level_music", 8.0f, true}, GameClip{kFallbackClip, 0.05f, false},
 };
 
 // A small fixed noise source, so every run makes the same clips.
@@ -50,8 +43,8 @@ double note(int semitones_from_a4) { return 440.0 * std::pow(2.0, semitones_from
 
 // A plucked or bell-like tone added into a loop buffer (wrapping round, so tails cross the seam)
 // or a one-shot buffer (cut at the end).
-void add_tone(std::vector<float>& out, int rate, double start, double freq, double length, double gain,
-              double decay, bool wrap, std::initializer_list<double> harmonics = {1.0, 0.5, 0.25}) {
+void add_tone(std::vector<float>& out, int rate, double start, double freq, double length, double gain, double decay,
+              bool wrap, std::initializer_list<double> harmonics = {1.0, 0.5, 0.25}) {
     auto first = static_cast<std::size_t>(start * rate);
     auto count = static_cast<std::size_t>(length * rate);
     for (std::size_t i = 0; i < count; ++i) {
@@ -130,8 +123,8 @@ void click(std::vector<float>& s, int rate, double freq, double decay, float pea
 void win(std::vector<float>& s, int rate) {
     const int notes[] = {3, 7, 10, 15};  // C5 E5 G5 C6
     for (int k = 0; k < 4; ++k)
-        add_tone(s, rate, 0.14 * k, note(notes[k]), k == 3 ? 1.35 : 0.6, k == 3 ? 1.0 : 0.8, k == 3 ? 0.45 : 0.2,
-                 false, {1.0, 0.4, 0.2, 0.1});
+        add_tone(s, rate, 0.14 * k, note(notes[k]), k == 3 ? 1.35 : 0.6, k == 3 ? 1.0 : 0.8, k == 3 ? 0.45 : 0.2, false,
+                 {1.0, 0.4, 0.2, 0.1});
     add_tone(s, rate, 0.42, note(22), 1.2, 0.25, 0.35, false, {1.0});  // a sparkle on top
     normalise(s, 0.8f);
     fade_ends(s, rate);
@@ -222,30 +215,40 @@ void music(std::vector<float>& s, int rate, const std::array<std::array<int, 3>,
 
 }  // namespace
 
-std::span<const ClipSpec> game_clip_specs() { return kClips; }
+std::span<const GameClip> game_clips() { return kClips; }
 
 void register_game_clip_lengths() {
-    for (const ClipSpec& c : kClips) set_clip_length(std::string(c.name), c.seconds);
+    for (const GameClip& c : kClips) set_clip_length(std::string(c.name), c.seconds);
 }
 
 std::vector<float> synthesise_clip(std::string_view name, int rate) {
-    const ClipSpec* spec = &kClips.back();
-    for (const ClipSpec& c : kClips)
-        if (c.name == name) spec = &c;
-    std::vector<float> s(static_cast<std::size_t>(std::lround(spec->seconds * rate)), 0.0f);
+    const GameClip* clip = &kClips.back();
+    for (const GameClip& c : kClips)
+        if (c.name == name) clip = &c;
+    std::vector<float> s(static_cast<std::size_t>(std::lround(clip->seconds * rate)), 0.0f);
     if (s.empty()) return s;
-    std::string_view n = spec->name;
-    if (n == "engine") engine(s, rate);
-    else if (n == "click" || n == "ui_click") click(s, rate, 1800.0, 0.012, 0.7f);
-    else if (n == "win") win(s, rate);
-    else if (n == "fail") fail(s, rate);
-    else if (n == "harvest") harvest(s, rate);
-    else if (n == "water") water(s, rate);
-    else if (n == "farm_ambience") ambience(s, rate);
+    std::string_view n = clip->name;
+    if (n == "engine")
+        engine(s, rate);
+    else if (n == "click" || n == "ui_click")
+        click(s, rate, 1800.0, 0.012, 0.7f);
+    else if (n == "win")
+        win(s, rate);
+    else if (n == "fail")
+        fail(s, rate);
+    else if (n == "harvest")
+        harvest(s, rate);
+    else if (n == "water")
+        water(s, rate);
+    else if (n == "farm_ambience")
+        ambience(s, rate);
     // Semitones from A4: C major's I V vi IV, and a brighter IV I V I for the levels.
-    else if (n == "menu_music") music(s, rate, {{{3, 7, 10}, {-2, 2, 5}, {0, 3, 7}, {-4, 0, 3}}}, 0.35);
-    else if (n == "level_music") music(s, rate, {{{-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}, {3, 7, 10}}}, 0.3);
-    else click(s, rate, 1200.0, 0.008, 0.35f);
+    else if (n == "menu_music")
+        music(s, rate, {{{3, 7, 10}, {-2, 2, 5}, {0, 3, 7}, {-4, 0, 3}}}, 0.35);
+    else if (n == "level_music")
+        music(s, rate, {{{-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}, {3, 7, 10}}}, 0.3);
+    else
+        click(s, rate, 1200.0, 0.008, 0.35f);
     return s;
 }
 

@@ -10,14 +10,14 @@
 
 namespace furrow {
 
-struct ClipSpec {
+struct GameClip {
     std::string_view name;
     float seconds;
     bool loops;  // made to loop without a seam
 };
 
 /// Every clip the game has, by the name scenes and behaviours give an AudioSource.
-std::span<const ClipSpec> game_clip_specs();
+std::span<const GameClip> game_clips();
 
 /// What a clip of an unknown name sounds like: a soft click.
 inline constexpr std::string_view kFallbackClip = "soft_click";

@@ -104,7 +104,8 @@ void PointerInput::text_input(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         std::size_t n = 1;
         while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
-        if (field->character_limit > 0 && code_points(edit_text_) >= static_cast<std::size_t>(field->character_limit)) break;
+        if (field->character_limit > 0 && code_points(edit_text_) >= static_cast<std::size_t>(field->character_limit))
+            break;
         edit_text_.append(utf8.substr(i, n));
         i += n;
     }

@@ -5,8 +5,8 @@
 //
 // A pointer going down presses the widget under it; a widget that follows drags (slider, wheel,
 // stick) also takes that point at once as a drag. While held, the pointer's moves drag it,
-// gathered and sent once a frame; going up releases what it pressed, wherever it is then. A click on an input field focuses it for typing;
-// Return, or a press anywhere else, hands the typed text to the field.
+// gathered and sent once a frame; going up releases what it pressed, wherever it is then. A click on an input field
+// focuses it for typing; Return, or a press anywhere else, hands the typed text to the field.
 
 #include <string>
 #include <string_view>

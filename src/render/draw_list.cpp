@@ -80,7 +80,9 @@ void gather_draw_list(const World& world, const CameraView& view, const ShadowVi
             if (!r->enabled()) continue;
             DrawItem item = draw_item(*r, view);
             const Bounds b = world_bounds(item);
-            if (shadow && r->cast_shadows && item.key.pass == DrawPass::opaque && lit.sees(b.centre, b.radius))
+            // A flat plane is the ground things cast onto; it has nothing to cast onto itself.
+            const bool casts = r->cast_shadows && item.key.pass == DrawPass::opaque && item.key.mesh.kind != "plane";
+            if (shadow && casts && lit.sees(b.centre, b.radius))
                 out.casters.push_back(item);
             if (seen.sees(b.centre, b.radius)) out.items.push_back(item);
             else ++out.culled;

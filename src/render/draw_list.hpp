@@ -5,8 +5,8 @@
 // A batch is one mesh (kind, segments, shape) in one pass; colours travel with the items, so
 // renderers of different materials share a batch. Opaque batches come first, then decals (flat
 // marks drawn over the ground), then the transparent items from the farthest to the nearest,
-// where neighbours of the same mesh still share a draw. Shadow casters are gathered apart,
-// culled by the sun's box rather than the camera's view.
+// where neighbours of the same mesh still share a draw. Shadow casters (opaque, not flat planes
+// or decals) are gathered apart, culled by the sun's box rather than the camera's view.
 
 #include <cstddef>
 #include <cstdint>

@@ -37,7 +37,8 @@ FontAtlas::FontAtlas(const std::filesystem::path& font_dir) {
         auto* f = new Font;
         fonts_.push_back(f);
         f->data.assign(std::istreambuf_iterator<char>(in), {});
-        if (f->data.empty() || !stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0)))
+        if (f->data.empty() ||
+            !stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0)))
             throw std::runtime_error("cannot read the font " + (font_dir / file).string());
         stbtt_GetFontVMetrics(&f->info, &f->ascent, &f->descent, &f->gap);
     }
@@ -146,7 +147,8 @@ std::vector<TextLine> FontAtlas::wrap(FontFace face, int pixels, std::string_vie
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find('\n', start);
-        std::string_view paragraph = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view paragraph =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (max_width <= 0.0f) {
             lines.push_back({paragraph, measure(face, pixels, paragraph)});
         } else {

@@ -425,6 +425,28 @@ void build_decal(Builder& b, int rows) {
     }
 }
 
+// Ground: a grid, so that light and haze worked out at its corners follow the distance, with a
+// gentle scatter of lighter and darker patches so that a big field is not one flat colour.
+void build_plane(MeshData& m) {
+    constexpr int kCells = 12;
+    for (int j = 0; j <= kCells; ++j)
+        for (int i = 0; i <= kCells; ++i) {
+            const std::uint32_t h = (static_cast<std::uint32_t>(i) * 73856093u) ^ (static_cast<std::uint32_t>(j) * 19349663u);
+            const float a = static_cast<float>((h * 2654435761u) >> 24) / 255.0f;
+            const float c = static_cast<float>((h * 2246822519u) >> 24) / 255.0f;
+            const Vec3 p(-0.5f + static_cast<float>(i) / kCells, 0.0f, -0.5f + static_cast<float>(j) / kCells);
+            m.vertices.push_back({p, kUp, pack_tint(Vec3(1.0f - 0.07f * a, 1.0f - 0.05f * a, 1.0f - 0.08f * c), 1.0f)});
+        }
+    for (int j = 0; j < kCells; ++j)
+        for (int i = 0; i < kCells; ++i) {
+            const auto v = static_cast<std::uint16_t>(j * (kCells + 1) + i);
+            const auto up = static_cast<std::uint16_t>(v + kCells + 1);
+            // Counter-clockwise seen from above in the left-handed frame.
+            m.indices.insert(m.indices.end(), {v, static_cast<std::uint16_t>(v + 1), up});
+            m.indices.insert(m.indices.end(), {static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(up + 1), up});
+        }
+}
+
 // Kinds whose shape follows their segments: the round ones and the decal's rows.
 bool uses_segments(std::string_view kind) {
     static constexpr std::array<std::string_view, 9> kRound{"cylinder", "sphere",      "capsule", "cone",  "wheel",
@@ -494,7 +516,7 @@ MeshData build_mesh(const MeshKey& key) {
     const std::string_view kind = key.kind;
     const int sides = std::clamp(key.segments, kMinSegments, kMaxSegments);
     if (kind == "plane") {
-        b.face({{-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, {-0.5f, 0.0f, 0.5f}}, kUp);
+        build_plane(m);
     } else if (kind == "decal") {
         build_decal(b, sides);
     } else if (kind == "cylinder") {

@@ -10,7 +10,7 @@ namespace furrow {
 class World;
 
 struct Viewport {
-    int width = 0;   // drawable pixels
+    int width = 0;  // drawable pixels
     int height = 0;
 };
 

@@ -20,7 +20,8 @@ std::string save_screenshot(const std::filesystem::path& file, int width, int he
     std::vector<std::uint8_t> flipped(pixels.size());
     for (int y = 0; y < height; ++y)
         for (std::size_t x = 0; x < stride; ++x)
-            flipped[static_cast<std::size_t>(height - 1 - y) * stride + x] = (x % 4 == 3) ? 255 : pixels[static_cast<std::size_t>(y) * stride + x];
+            flipped[static_cast<std::size_t>(height - 1 - y) * stride + x] =
+                (x % 4 == 3) ? 255 : pixels[static_cast<std::size_t>(y) * stride + x];
     if (!stbi_write_png(file.string().c_str(), width, height, 4, flipped.data(), static_cast<int>(stride)))
         return "cannot write " + file.string();
     return {};

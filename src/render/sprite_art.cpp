@@ -44,7 +44,8 @@ float polygon(Vec2 p, std::initializer_list<Vec2> corners) {
 
 class Painter {
 public:
-    Painter(std::string name, int w, int h) : image_{std::move(name), w, h, std::vector<Color>(static_cast<std::size_t>(w * h), Color(0.0f))} {}
+    Painter(std::string name, int w, int h)
+        : image_{std::move(name), w, h, std::vector<Color>(static_cast<std::size_t>(w * h), Color(0.0f))} {}
 
     // Lays a shape over what is there, its edge smoothed over one pixel.
     void paint(const Shape& shape, const Fill& fill) {
@@ -86,7 +87,11 @@ SpriteImage rounded_button(const std::string& name, ButtonColours c) {
     const float r = 26.0f;
     p.paint([&](Vec2 q) { return round_box(q, {48, 48}, {48, 48}, r); }, rgb(0x000000, 0.35f));
     p.paint([&](Vec2 q) { return round_box(q, {48, 48}, {46.5f, 46.5f}, r - 1.5f); }, rgb(c.lip));
-    p.paint([&](Vec2 q) { return round_box(q, {48, 53}, {45, 41.5f}, r - 3); }, p.vertical(rgb(c.bottom), rgb(c.top), 12, 94));
+    p.paint(
+        [&](Vec2 q) {
+            return round_box(q, {48, 53}, {45, 41.5f}, r - 3);
+        },
+        p.vertical(rgb(c.bottom), rgb(c.top), 12, 94));
     p.paint([&](Vec2 q) { return round_box(q, {48, 76}, {38, 14}, 12); }, rgb(0xFFFFFF, 0.18f));
     return p.done(32, 22.0f);
 }
@@ -129,9 +134,7 @@ float waves(Vec2 q, int count) {
     return d;
 }
 
-float cross(Vec2 q) {
-    return std::min(segment(q, {58, 42}, {74, 62}, 6), segment(q, {58, 62}, {74, 42}, 6));
-}
+float cross(Vec2 q) { return std::min(segment(q, {58, 42}, {74, 62}, 6), segment(q, {58, 62}, {74, 42}, 6)); }
 
 SpriteImage sound_icon(const std::string& name, bool on, ButtonColours c) {
     Painter p = round_button(name, c);
@@ -167,8 +170,11 @@ SpriteImage pill(const std::string& name, const Color& bottom, const Color& top,
     Painter p(name, 64, 64);
     if (edge) p.paint([](Vec2 q) { return round_box(q, {32, 32}, {32, 32}, 31.5f); }, *edge);
     float inset = edge ? 3.0f : 0.0f;
-    p.paint([inset](Vec2 q) { return round_box(q, {32, 32}, Vec2(32 - inset), 31.5f - inset); },
-            p.vertical(bottom, top, 0, 64));
+    p.paint(
+        [inset](Vec2 q) {
+            return round_box(q, {32, 32}, Vec2(32 - inset), 31.5f - inset);
+        },
+        p.vertical(bottom, top, 0, 64));
     return p.done(31, 30.0f);
 }
 
@@ -176,7 +182,11 @@ SpriteImage dialog_panel() {
     Painter p("dialog_panel", 128, 128);
     const float r = 30.0f;
     p.paint([&](Vec2 q) { return round_box(q, {64, 64}, {64, 64}, r); }, rgb(0x3B2210));
-    p.paint([&](Vec2 q) { return round_box(q, {64, 64}, {58, 58}, r - 6); }, p.vertical(rgb(0x7A4A26), rgb(0x9C6435), 6, 122));
+    p.paint(
+        [&](Vec2 q) {
+            return round_box(q, {64, 64}, {58, 58}, r - 6);
+        },
+        p.vertical(rgb(0x7A4A26), rgb(0x9C6435), 6, 122));
     p.paint([&](Vec2 q) { return std::fabs(round_box(q, {64, 64}, {52, 52}, r - 12)) - 1.2f; }, rgb(0xE0A870, 0.55f));
     return p.done(48, 30.0f);
 }
@@ -188,15 +198,17 @@ SpriteImage coin() {
     p.paint([](Vec2 q) { return circle(q, {48, 51}, 41); }, p.vertical(rgb(0xF2B705), rgb(0xFFE27A), 10, 92));
     p.paint([](Vec2 q) { return std::fabs(circle(q, {48, 51}, 31)) - 2.5f; }, rgb(0xC98A00));
     // An ear of wheat stamped in the middle: a stalk and grains.
-    p.paint([](Vec2 q) {
-        float d = segment(q, {48, 28}, {48, 72}, 4);
-        for (int k = 0; k < 4; ++k) {
-            float y = 44.0f + 8.0f * k;
-            d = std::min(d, segment(q, {48, y}, {39, y + 7}, 5));
-            d = std::min(d, segment(q, {48, y}, {57, y + 7}, 5));
-        }
-        return d;
-    }, rgb(0xB07800));
+    p.paint(
+        [](Vec2 q) {
+            float d = segment(q, {48, 28}, {48, 72}, 4);
+            for (int k = 0; k < 4; ++k) {
+                float y = 44.0f + 8.0f * k;
+                d = std::min(d, segment(q, {48, y}, {39, y + 7}, 5));
+                d = std::min(d, segment(q, {48, y}, {57, y + 7}, 5));
+            }
+            return d;
+        },
+        rgb(0xB07800));
     p.paint([](Vec2 q) { return std::max(circle(q, {36, 70}, 12), -circle(q, {40, 66}, 12)); }, rgb(0xFFFFFF, 0.55f));
     return p.done();
 }
@@ -220,22 +232,30 @@ SpriteImage steering_wheel() {
     Painter p("steering_wheel", 128, 128);
     const Vec2 c{64, 64};
     p.paint([&](Vec2 q) { return std::fabs(circle(q, c - Vec2(0, 2), 56)) - 9.0f; }, rgb(0x000000, 0.3f));
-    p.paint([&](Vec2 q) { return std::fabs(circle(q, c, 56)) - 8.5f; }, p.vertical(rgb(0x1E1E22), rgb(0x4A4A52), 4, 124));
+    p.paint([&](Vec2 q) { return std::fabs(circle(q, c, 56)) - 8.5f; },
+            p.vertical(rgb(0x1E1E22), rgb(0x4A4A52), 4, 124));
     // Grips where the hands go, and a mark at the top so a turn shows.
-    p.paint([&](Vec2 q) {
-        Vec2 v = q - c;
-        float ring = std::fabs(circle(q, c, 56)) - 6.5f;
-        return std::max(ring, std::fabs(v.y) - 16.0f);
-    }, rgb(0x5C5C66));
-    p.paint([&](Vec2 q) { return std::max({std::fabs(circle(q, c, 56)) - 8.5f, std::fabs(q.x - 64) - 5.0f, 100.0f - q.y}); },
-            rgb(0xF08A12));
+    p.paint(
+        [&](Vec2 q) {
+            Vec2 v = q - c;
+            float ring = std::fabs(circle(q, c, 56)) - 6.5f;
+            return std::max(ring, std::fabs(v.y) - 16.0f);
+        },
+        rgb(0x5C5C66));
+    p.paint(
+        [&](Vec2 q) {
+            return std::max({std::fabs(circle(q, c, 56)) - 8.5f, std::fabs(q.x - 64) - 5.0f, 100.0f - q.y});
+        },
+        rgb(0xF08A12));
     // Three spokes and the hub.
-    p.paint([&](Vec2 q) {
-        float d = segment(q, c, {12, 58}, 11);
-        d = std::min(d, segment(q, c, {116, 58}, 11));
-        d = std::min(d, segment(q, c, {64, 10}, 13));
-        return d;
-    }, rgb(0x34343A));
+    p.paint(
+        [&](Vec2 q) {
+            float d = segment(q, c, {12, 58}, 11);
+            d = std::min(d, segment(q, c, {116, 58}, 11));
+            d = std::min(d, segment(q, c, {64, 10}, 13));
+            return d;
+        },
+        rgb(0x34343A));
     p.paint([&](Vec2 q) { return circle(q, c, 20); }, p.vertical(rgb(0x2A2A30), rgb(0x55555E), 44, 84));
     p.paint([&](Vec2 q) { return std::fabs(circle(q, c, 11)) - 2.0f; }, rgb(0xF08A12));
     return p.done();
@@ -245,7 +265,11 @@ SpriteImage steering_wheel() {
 SpriteImage steer_key(const std::string& name, bool left) {
     Painter p(name, 128, 100);
     p.paint([](Vec2 q) { return round_box(q, {64, 50}, {64, 50}, 24); }, rgb(0x000000, 0.28f));
-    p.paint([](Vec2 q) { return round_box(q, {64, 52}, {61, 47}, 22); }, p.vertical(rgb(0x1C2A1C, 0.55f), rgb(0x3A4E3A, 0.55f), 4, 98));
+    p.paint(
+        [](Vec2 q) {
+            return round_box(q, {64, 52}, {61, 47}, 22);
+        },
+        p.vertical(rgb(0x1C2A1C, 0.55f), rgb(0x3A4E3A, 0.55f), 4, 98));
     p.paint([](Vec2 q) { return std::fabs(round_box(q, {64, 52}, {61, 47}, 22)) - 1.5f; }, rgb(0xFFFFFF, 0.55f));
     icon(p, [left](Vec2 q) {
         if (left) q.x = 128.0f - q.x;
@@ -259,7 +283,8 @@ SpriteImage pedal(const std::string& name, int w, int h, int band, bool up) {
     Painter p(name, w, h);
     Vec2 c{w * 0.5f, h * 0.5f}, half{w * 0.5f, h * 0.5f};
     p.paint([&](Vec2 q) { return round_box(q, c, half, 18); }, rgb(0x000000, 0.35f));
-    p.paint([&](Vec2 q) { return round_box(q, c + Vec2(0, 2), half - Vec2(3), 15); }, p.vertical(rgb(0x6A7078), rgb(0xC9CED4), 0, static_cast<float>(h)));
+    p.paint([&](Vec2 q) { return round_box(q, c + Vec2(0, 2), half - Vec2(3), 15); },
+            p.vertical(rgb(0x6A7078), rgb(0xC9CED4), 0, static_cast<float>(h)));
     for (float y = 30.0f; y < h - 22.0f; y += 14.0f)
         p.paint([&, y](Vec2 q) { return round_box(q, {c.x, y}, {half.x - 16, 3.5f}, 3.5f); }, rgb(0x3E444B, 0.75f));
     p.paint([&](Vec2 q) { return round_box(q, {c.x, static_cast<float>(h) - 14.0f}, {half.x - 12, 6}, 6); }, rgb(band));
@@ -338,7 +363,9 @@ std::vector<SpriteImage> paint_sprites() {
     }
     {
         Painter p = round_button("pause_icon", orange);
-        icon(p, [](Vec2 q) { return std::min(round_box(q, {38, 52}, {6, 19}, 3), round_box(q, {58, 52}, {6, 19}, 3)); });
+        icon(p, [](Vec2 q) {
+            return std::min(round_box(q, {38, 52}, {6, 19}, 3), round_box(q, {58, 52}, {6, 19}, 3));
+        });
         out.push_back(p.done());
     }
     out.push_back(sound_icon("volume_on", true, blue));

@@ -31,13 +31,15 @@ SpriteAtlas::SpriteAtlas() {
             for (int col = 0; col < image->width; ++col) {
                 const Color& c = image->pixels[static_cast<std::size_t>(row * image->width + col)];
                 std::uint8_t* d = &pixels[static_cast<std::size_t>(((y + row) * kAtlasSize + x + col) * 4)];
-                for (int k = 0; k < 4; ++k) d[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+                for (int k = 0; k < 4; ++k)
+                    d[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
             }
         Sprite s;
         // Plain squares are sampled at their middle only, so their edges never blur.
         bool flat = image->width <= 4;
         float inset = flat ? 1.5f : 0.0f;
-        s.uv = {(x + inset) * inv, (y + inset) * inv, (x + image->width - inset) * inv, (y + image->height - inset) * inv};
+        s.uv = {(x + inset) * inv, (y + inset) * inv, (x + image->width - inset) * inv,
+                (y + image->height - inset) * inv};
         if (!flat) {
             s.border_uv_x = static_cast<float>(image->border) * inv;
             s.border_uv_y = static_cast<float>(image->border) * inv;
@@ -80,8 +82,8 @@ void SpriteAtlas::draw(UiBatch& batch, const Sprite& s, const ScreenRect& r, flo
     float vs[4] = {s.uv.v0, s.uv.v0 + s.border_uv_y, s.uv.v1 - s.border_uv_y, s.uv.v1};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            batch.quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1], vs[j + 1]}, color,
-                       UiInk::sprite, clip);
+            batch.quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1], vs[j + 1]},
+                       color, UiInk::sprite, clip);
 }
 
 }  // namespace furrow

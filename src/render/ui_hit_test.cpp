@@ -31,7 +31,7 @@ UiHit hit_test(const UiLayout& layout, Vec2 point) {
         if (!it->contains(point) || !catches_pointer(*it->object)) continue;
         hit.caught = it->object;
         // Up to the owner; it stops at the canvas object, the top of the laid-out tree.
-        for (const LaidOutWidget* w = &*it; w; ) {
+        for (const LaidOutWidget* w = &*it; w;) {
             if (takes_pointer(*w->object)) {
                 hit.target = w->object;
                 hit.widget = *w;

@@ -28,9 +28,7 @@ struct ScreenRect {
 
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     /// The point as 0..1 of the rectangle ((0, 0) bottom left); the centre for an empty rectangle.
-    Vec2 normalised(Vec2 p) const {
-        return {w > 0.0f ? (p.x - x) / w : 0.5f, h > 0.0f ? (p.y - y) / h : 0.5f};
-    }
+    Vec2 normalised(Vec2 p) const { return {w > 0.0f ? (p.x - x) / w : 0.5f, h > 0.0f ? (p.y - y) / h : 0.5f}; }
     Vec2 centre() const { return {x + w * 0.5f, y + h * 0.5f}; }
 };
 

@@ -58,7 +58,8 @@ UiRenderer::Look UiRenderer::look_of(const GameObject& object) const {
 
 void UiRenderer::draw(const UiLayout& layout, const UiExtras& extras, RenderStats& stats) {
     stats_ = &stats;
-    batch_.begin(static_cast<int>(layout.screen.w), static_cast<int>(layout.screen.h), sprites_.texture(), fonts_.texture());
+    batch_.begin(static_cast<int>(layout.screen.w), static_cast<int>(layout.screen.h), sprites_.texture(),
+                 fonts_.texture());
     const float scale = layout.scale;
     for (const LaidOutWidget& w : layout.widgets) {
         const GameObject& o = *w.object;
@@ -109,7 +110,8 @@ void UiRenderer::radial(const Sprite& s, const ScreenRect& r, float fill, const 
     if (fill <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
     Vec2 centre = r.centre();
     auto uv_at = [&](Vec2 p) {
-        return Vec2(s.uv.u0 + (p.x - r.x) / r.w * (s.uv.u1 - s.uv.u0), s.uv.v0 + (p.y - r.y) / r.h * (s.uv.v1 - s.uv.v0));
+        return Vec2(s.uv.u0 + (p.x - r.x) / r.w * (s.uv.u1 - s.uv.u0),
+                    s.uv.v0 + (p.y - r.y) / r.h * (s.uv.v1 - s.uv.v0));
     };
     // Where the hand at `angle` (0 up, growing clockwise) meets the rectangle's edge.
     auto edge = [&](float angle) {
@@ -176,7 +178,8 @@ void UiRenderer::input_field(const LaidOutWidget& w, const InputField& f, const 
     float end = text(shown, FontFace::regular, pixels, ink, inner, "left", false, false, &inner);
     if (editing && extras.caret_visible) {
         float h = r.h * 0.55f;
-        ScreenRect caret{std::min(end + 1.0f, inner.x + inner.w), r.y + (r.h - h) * 0.5f, std::max(2.0f, scale * 2.0f), h};
+        ScreenRect caret{std::min(end + 1.0f, inner.x + inner.w), r.y + (r.h - h) * 0.5f, std::max(2.0f, scale * 2.0f),
+                         h};
         batch_.quad(caret, sprites_.white().uv, ink, UiInk::sprite);
     }
 }
@@ -195,7 +198,9 @@ float UiRenderer::text(std::string_view s, FontFace face, int pixels, const Colo
         const TextLine& line = lines[i];
         float box_top = top - line_h * static_cast<float>(i);
         float baseline = std::round(box_top - (line_h - (asc + desc)) * 0.5f - asc);
-        float x = alignment == "left" ? r.x : alignment == "right" ? r.x + r.w - line.width : r.x + (r.w - line.width) * 0.5f;
+        float x = alignment == "left"    ? r.x
+                  : alignment == "right" ? r.x + r.w - line.width
+                                         : r.x + (r.w - line.width) * 0.5f;
         x = std::round(x);
         // Shadow first, then the letters, each glyph fetched as it is drawn.
         for (int pass = shadow ? 0 : 1; pass < 2; ++pass) {

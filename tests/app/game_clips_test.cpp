@@ -18,7 +18,7 @@ class GameClips : public ::testing::TestWithParam<int> {};
 
 TEST_P(GameClips, EveryClipHasItsLengthAndStaysInRange) {
     const int rate = GetParam();
-    for (const ClipSpec& c : game_clip_specs()) {
+    for (const GameClip& c : game_clips()) {
         std::vector<float> s = synthesise_clip(c.name, rate);
         ASSERT_EQ(s.size(), static_cast<std::size_t>(std::lround(c.seconds * rate))) << c.name;
         float peak = 0.0f;
@@ -44,11 +44,11 @@ INSTANTIATE_TEST_SUITE_P(Rates, GameClips, ::testing::Values(22050, 44100, 48000
 
 TEST(GameClipLengths, TheAudioModelKnowsEveryClipsLength) {
     register_game_clip_lengths();
-    for (const ClipSpec& c : game_clip_specs()) EXPECT_FLOAT_EQ(clip_length(std::string(c.name)), c.seconds) << c.name;
+    for (const GameClip& c : game_clips()) EXPECT_FLOAT_EQ(clip_length(std::string(c.name)), c.seconds) << c.name;
     for (std::string_view looped : {"engine", "water", "farm_ambience", "menu_music", "level_music"}) {
-        auto specs = game_clip_specs();
-        auto it = std::find_if(specs.begin(), specs.end(), [&](const ClipSpec& c) { return c.name == looped; });
-        ASSERT_NE(it, specs.end()) << looped;
+        auto clips = game_clips();
+        auto it = std::find_if(clips.begin(), clips.end(), [&](const GameClip& c) { return c.name == looped; });
+        ASSERT_NE(it, clips.end()) << looped;
         EXPECT_TRUE(it->loops) << looped;
     }
 }

@@ -110,7 +110,7 @@ TEST_F(InputRecorderTest, ARecordedSessionReplaysHeadlessToTheSameState) {
         s.tap("Canvas/Levels/Level0");
         s.frames_until("MainGameplay", 5);
         s.frames(150);
-        s.key("P");       // the pause button, through the key table
+        s.key("P");  // the pause button, through the key table
         s.frames(20);
         s.key("Escape");  // the back key, as the game reads it: back to the level selection
         s.frames(30);
@@ -120,9 +120,10 @@ TEST_F(InputRecorderTest, ARecordedSessionReplaysHeadlessToTheSameState) {
         EXPECT_EQ(s.world().active_scene().name(), "LevelSelection");
     }
     // What the script says, in the script language.
-    for (const char* line : {"pref int CoinScore 150\nboot\n", "press Canvas/LevelsButton\n", "release Canvas/LevelsButton\n",
-                             "press Canvas/SettingDialouge/VolumeSlider\ndrag Canvas/SettingDialouge/VolumeSlider ",
-                             "key P down\nclick Canvas/HUD/PauseButton\n", "key Escape up\n", "frames 151\n"})
+    for (const char* line :
+         {"pref int CoinScore 150\nboot\n", "press Canvas/LevelsButton\n", "release Canvas/LevelsButton\n",
+          "press Canvas/SettingDialouge/VolumeSlider\ndrag Canvas/SettingDialouge/VolumeSlider ",
+          "key P down\nclick Canvas/HUD/PauseButton\n", "key Escape up\n", "frames 151\n"})
         EXPECT_NE(recording.find(line), std::string::npos) << "missing: " << line << "\n" << recording;
     EXPECT_EQ(recording.find("warning"), std::string::npos) << recording;
 
@@ -160,7 +161,8 @@ TEST_F(InputRecorderTest, WordsThatNeedIt_AreQuotedSoTheScriptReadsThemBack) {
         EXPECT_EQ(InputRecorder::word(c.text), c.word);
         std::vector<ScriptCommand> parsed;
         std::string error;
-        ASSERT_TRUE(parse_script(std::string("press ") + InputRecorder::word(c.text) + "\n", "t", parsed, error)) << error;
+        ASSERT_TRUE(parse_script(std::string("press ") + InputRecorder::word(c.text) + "\n", "t", parsed, error))
+            << error;
         EXPECT_EQ(parsed[0].words[1], c.text);
     }
 }

@@ -19,7 +19,7 @@
 namespace furrow {
 namespace {
 
-using test::RectSpec;
+using test::RectPlace;
 
 // A held control that writes down what reaches it: "down1" is a press by pointer 1.
 class Pedal : public Behaviour, public PointerTarget {
@@ -36,7 +36,7 @@ public:
     }
 };
 
-RectSpec at(float x, float y, float w, float h) { return {{0, 0}, {0, 0}, {0, 0}, {x, y}, {w, h}}; }
+RectPlace at(float x, float y, float w, float h) { return {{0, 0}, {0, 0}, {0, 0}, {x, y}, {w, h}}; }
 
 class PointerInputTest : public ::testing::Test {
 protected:
@@ -55,7 +55,7 @@ protected:
         field = f->add_component<InputField>();
         field->character_limit = 5;
     }
-    Pedal* control(const std::string& name, const RectSpec& r) {
+    Pedal* control(const std::string& name, const RectPlace& r) {
         GameObject* o = test::widget(world, name, canvas, r);
         o->add_component<Image>();
         return o->add_component<Pedal>();

@@ -25,7 +25,7 @@ struct KindCase {
 // Every kind the render model lists, with its budget. Wheat is drawn hundreds of times a frame.
 const KindCase kKinds[] = {
     {"box", 12, true},          {"cylinder", 48, true},    {"sphere", 150, true},       {"capsule", 200, true},
-    {"plane", 2, false},        {"cone", 24, true},        {"wheel", 260, true},        {"wheat", 80, true},
+    {"plane", 300, false},        {"cone", 24, true},        {"wheel", 260, true},        {"wheat", 80, true},
     {"tree", 260, true},        {"fence", 48, true},       {"cart", 450, true},         {"horse", 220, true},
     {"cab", 140, true},         {"bonnet", 60, true},      {"exhaust", 100, true},      {"rear_wheel", 400, true},
     {"front_wheel", 450, true}, {"decal", 24, false},
@@ -63,7 +63,9 @@ TEST_P(MeshKinds, IsWellFormedAndWithinBudget) {
         ASSERT_FALSE(m.indices.empty());
         ASSERT_EQ(m.indices.size() % 3, 0u);
         ASSERT_LT(m.vertices.size(), 65536u);
-        if (segments == 12) EXPECT_LE(m.triangle_count(), c.max_triangles);
+        if (segments == 12) {
+            EXPECT_LE(m.triangle_count(), c.max_triangles);
+        }
         EXPECT_LE(m.triangle_count(), 4000u);
         for (std::uint16_t i : m.indices) ASSERT_LT(i, m.vertices.size());
         for (const MeshVertex& v : m.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);

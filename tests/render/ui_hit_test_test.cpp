@@ -17,9 +17,9 @@
 namespace furrow {
 namespace {
 
-using test::RectSpec;
+using test::RectPlace;
 
-RectSpec at(float x, float y, float w, float h) { return {{0, 0}, {0, 0}, {0, 0}, {x, y}, {w, h}}; }
+RectPlace at(float x, float y, float w, float h) { return {{0, 0}, {0, 0}, {0, 0}, {x, y}, {w, h}}; }
 
 // A menu over a HUD, on a 1280x720 window:
 //   Hud canvas: Play button (100..300 x 100..200) with a Label and an Icon (110..150 x 110..150)
@@ -34,7 +34,9 @@ protected:
         log_set_echo(false);
         GameObject* hud = test::canvas(world, "Hud", 0);
         GameObject* play = button(hud, "Play", at(100, 100, 200, 100));
-        test::widget(world, "Label", play, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})->add_component<Text>()->text = "Play";
+        test::widget(world, "Label", play, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
+            ->add_component<Text>()
+            ->text = "Play";
         test::widget(world, "Icon", play, at(10, 10, 40, 40))->add_component<Image>()->sprite = "play";
         button(hud, "Locked", at(400, 100, 200, 100))->get_component<Button>()->interactable = false;
         button(hud, "Off", at(700, 100, 200, 100))->get_component<Button>()->set_enabled(false);
@@ -49,7 +51,7 @@ protected:
         button(panel, "Ok", at(250, 50, 100, 50));  // 600..700 x 350..400 on screen
     }
 
-    GameObject* button(GameObject* parent, const std::string& name, const RectSpec& r) {
+    GameObject* button(GameObject* parent, const std::string& name, const RectPlace& r) {
         GameObject* o = test::widget(world, name, parent, r);
         o->add_component<Image>()->sprite = "button";
         o->add_component<Button>();

@@ -15,7 +15,7 @@
 namespace furrow {
 namespace {
 
-using test::RectSpec;
+using test::RectPlace;
 
 struct ScaleCase {
     float width, height, scale;
@@ -23,19 +23,20 @@ struct ScaleCase {
 
 TEST(UiLayout, ReferenceScreenScalesByTheSideThatLimitsIt) {
     const ScaleCase cases[] = {
-        {1280, 720, 1.0f},   // the reference itself
-        {2560, 1440, 2.0f},  // same shape, twice the pixels
-        {2400, 1080, 1.5f},  // a wide phone: the height limits
-        {1024, 768, 0.8f},   // 4:3: the width limits, so the reference screen still fits
+        {1280, 720, 1.0f},     // the reference itself
+        {2560, 1440, 2.0f},    // same shape, twice the pixels
+        {2400, 1080, 1.5f},    // a wide phone: the height limits
+        {1024, 768, 0.8f},     // 4:3: the width limits, so the reference screen still fits
         {720, 1280, 0.5625f},  // held upright
         {0, 720, 0.0f},
     };
-    for (const ScaleCase& c : cases) EXPECT_FLOAT_EQ(reference_scale(c.width, c.height), c.scale) << c.width << "x" << c.height;
+    for (const ScaleCase& c : cases)
+        EXPECT_FLOAT_EQ(reference_scale(c.width, c.height), c.scale) << c.width << "x" << c.height;
 }
 
 struct PlaceCase {
     const char* what;
-    RectSpec spec;
+    RectPlace place;
     ScreenRect parent;
     float scale;
     ScreenRect expected;
@@ -45,28 +46,60 @@ TEST(UiLayout, RectLandsByAnchorsPivotOffsetAndSize) {
     const ScreenRect screen{0, 0, 1280, 720};
     const PlaceCase cases[] = {
         {"centred", {}, screen, 1, {590, 310, 100, 100}},
-        {"centred, moved up", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 220}, {900, 120}}, screen, 1, {190, 520, 900, 120}},
-        {"top right corner, pivot in the middle", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-250, -50}, {60, 60}}, screen, 1,
+        {"centred, moved up",
+         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 220}, {900, 120}},
+         screen,
+         1,
+         {190, 520, 900, 120}},
+        {"top right corner, pivot in the middle",
+         {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-250, -50}, {60, 60}},
+         screen,
+         1,
          {1000, 640, 60, 60}},
-        {"bottom left pivot at the bottom left anchor", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 40}}, screen, 1, {10, 20, 50, 40}},
-        {"top right pivot at the top right anchor", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 40}}, screen, 1, {1230, 680, 50, 40}},
+        {"bottom left pivot at the bottom left anchor",
+         {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 40}},
+         screen,
+         1,
+         {10, 20, 50, 40}},
+        {"top right pivot at the top right anchor",
+         {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 40}},
+         screen,
+         1,
+         {1230, 680, 50, 40}},
         {"stretched over the parent", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, screen, 1, screen},
-        {"stretched, 10 in from each side", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}}, screen, 1, {10, 10, 1260, 700}},
-        {"stretched across, fixed height at the top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}}, screen, 1, {0, 640, 1280, 80}},
-        {"twice the pixels: offset and size double", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-250, -50}, {60, 60}},
-         {0, 0, 2560, 1440}, 2, {2000, 1280, 120, 120}},
-        {"inside a parent away from the origin", {{0, 0}, {0, 0}, {0, 0}, {5, 5}, {10, 10}}, {100, 200, 300, 300}, 1,
+        {"stretched, 10 in from each side",
+         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}},
+         screen,
+         1,
+         {10, 10, 1260, 700}},
+        {"stretched across, fixed height at the top",
+         {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}},
+         screen,
+         1,
+         {0, 640, 1280, 80}},
+        {"twice the pixels: offset and size double",
+         {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-250, -50}, {60, 60}},
+         {0, 0, 2560, 1440},
+         2,
+         {2000, 1280, 120, 120}},
+        {"inside a parent away from the origin",
+         {{0, 0}, {0, 0}, {0, 0}, {5, 5}, {10, 10}},
+         {100, 200, 300, 300},
+         1,
          {105, 205, 10, 10}},
-        {"anchors spanning the parent's right half", {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, {100, 200, 300, 300}, 1,
+        {"anchors spanning the parent's right half",
+         {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+         {100, 200, 300, 300},
+         1,
          {250, 200, 150, 300}},
     };
     for (const PlaceCase& c : cases) {
         Rect r;
-        r.anchor_min = c.spec.anchor_min;
-        r.anchor_max = c.spec.anchor_max;
-        r.pivot = c.spec.pivot;
-        r.offset = c.spec.offset;
-        r.size = c.spec.size;
+        r.anchor_min = c.place.anchor_min;
+        r.anchor_max = c.place.anchor_max;
+        r.pivot = c.place.pivot;
+        r.offset = c.place.offset;
+        r.size = c.place.size;
         ScreenRect got = place_rect(r, c.parent, c.scale);
         EXPECT_FLOAT_EQ(got.x, c.expected.x) << c.what;
         EXPECT_FLOAT_EQ(got.y, c.expected.y) << c.what;
@@ -88,8 +121,10 @@ TEST_F(UiLayoutScene, HudFitsEveryAspectRatio) {
     GameObject* c = test::canvas(world, "Canvas");
     GameObject* coin = test::widget(world, "Coin", c, {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-250, -50}, {60, 60}});
     GameObject* pause = test::widget(world, "Pause", c, {{0, 1}, {0, 1}, {0.5f, 0.5f}, {60, -50}, {90, 90}});
-    GameObject* dialog = test::widget(world, "Dialog", c, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 520}});
-    const Vec2 windows[] = {{1280, 720}, {2400, 1080}, {1920, 1440}, {1024, 768}, {800, 600}, {3200, 1440}, {720, 1280}};
+    GameObject* dialog =
+        test::widget(world, "Dialog", c, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 520}});
+    const Vec2 windows[] = {{1280, 720}, {2400, 1080}, {1920, 1440}, {1024, 768},
+                            {800, 600},  {3200, 1440}, {720, 1280}};
     for (Vec2 size : windows) {
         UiLayout layout = lay_out_ui(world, size.x, size.y);
         float s = layout.scale;
@@ -133,7 +168,8 @@ TEST_F(UiLayoutScene, CanvasesDrawBySortOrderThenTreeOrderAndSkipWhatIsHidden) {
     nested->transform().set_parent(&panel->transform(), false);
 
     UiLayout layout = lay_out_ui(world, 1280, 720);
-    EXPECT_EQ(names(layout), (std::vector<std::string>{"Hud", "Panel", "PanelLabel", "Nested", "Last", "Top", "TopChild"}));
+    EXPECT_EQ(names(layout),
+              (std::vector<std::string>{"Hud", "Panel", "PanelLabel", "Nested", "Last", "Top", "TopChild"}));
 }
 
 TEST_F(UiLayoutScene, ObjectWithoutRectFillsItsParentAndRootCanvasFillsTheWindow) {

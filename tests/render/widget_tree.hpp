@@ -8,7 +8,7 @@
 
 namespace furrow::test {
 
-struct RectSpec {
+struct RectPlace {
     Vec2 anchor_min{0.5f, 0.5f};
     Vec2 anchor_max{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -22,14 +22,14 @@ inline GameObject* canvas(World& world, const std::string& name, int sort_order 
     return o;
 }
 
-inline GameObject* widget(World& world, const std::string& name, GameObject* parent, const RectSpec& spec = {}) {
+inline GameObject* widget(World& world, const std::string& name, GameObject* parent, const RectPlace& place = {}) {
     GameObject* o = world.create(name, &parent->transform());
     Rect* r = o->add_component<Rect>();
-    r->anchor_min = spec.anchor_min;
-    r->anchor_max = spec.anchor_max;
-    r->pivot = spec.pivot;
-    r->offset = spec.offset;
-    r->size = spec.size;
+    r->anchor_min = place.anchor_min;
+    r->anchor_max = place.anchor_max;
+    r->pivot = place.pivot;
+    r->offset = place.offset;
+    r->size = place.size;
     return o;
 }
 

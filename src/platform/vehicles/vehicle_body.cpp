@@ -101,6 +101,10 @@ void VehicleBody::on_physics_step() {
     }
 }
 
+void VehicleBody::on_disable() {
+    for (WheelCollider* w : wheel_list()) w->motor_torque = 0.0f;
+}
+
 void VehicleBody::fields(FieldVisitor& v) {
     v("wheels", wheels);
     v("engine_torque", drivetrain.engine_torque);

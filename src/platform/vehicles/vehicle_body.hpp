@@ -76,6 +76,8 @@ public:
     float steer_angle() const { return steer_angle_; }
 
     void on_physics_step() override;
+    /// Switched off, it takes the engine's torque off its wheels (brakes and steering stay).
+    void on_disable() override;
     void fields(FieldVisitor& v) override;
     static void methods(MethodTable<VehicleBody>& m);
 

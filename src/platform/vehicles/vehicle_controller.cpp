@@ -10,6 +10,12 @@
 #include "platform/world.hpp"
 
 namespace furrow {
+namespace {
+
+/// Less throttle than this counts as off the throttle.
+constexpr float kOffThrottle = 0.05f;
+
+}  // namespace
 
 void VehicleController::set_inputs(float steer, float throttle, float brake, float handbrake) {
     steer_input = steer;
@@ -83,8 +89,13 @@ void VehicleController::on_physics_step() {
         w->steer_angle = w->steers ? steer_angle_ : 0.0f;
         w->motor_torque = wheel_throttle * max_motor_torque * governor;
         w->brake_torque = wheel_brake * max_brake_torque + (w->handbraked ? handbrake * max_handbrake_torque : 0.0f);
+        if (w->driven && std::fabs(throttle) < kOffThrottle) w->brake_torque += std::max(engine_braking, 0.0f);
         if (!rot_key.empty()) prefs().set_float(rot_key, combined_input(wheel_throttle, wheel_brake));
     }
+}
+
+void VehicleController::on_disable() {
+    for (WheelCollider* w : wheel_list()) w->motor_torque = 0.0f;
 }
 
 void VehicleController::fields(FieldVisitor& v) {
@@ -95,6 +106,7 @@ void VehicleController::fields(FieldVisitor& v) {
     v("max_motor_torque", max_motor_torque);
     v("max_brake_torque", max_brake_torque);
     v("max_handbrake_torque", max_handbrake_torque);
+    v("engine_braking", engine_braking);
     v("max_forward_speed", max_forward_speed);
     v("max_reverse_speed", max_reverse_speed);
     v("governor_band", governor_band);

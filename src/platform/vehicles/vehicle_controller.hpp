@@ -39,6 +39,9 @@ public:
     float max_motor_torque = 1500.0f;
     float max_brake_torque = 2500.0f;
     float max_handbrake_torque = 5000.0f;
+    /// Newton metres holding back each driven wheel while the throttle is released (the engine
+    /// and the transmission dragging).
+    float engine_braking = 0.0f;
     /// Top speeds, metres per second.
     float max_forward_speed = 7.0f;
     float max_reverse_speed = 3.0f;
@@ -71,6 +74,9 @@ public:
     static float combined_input(float throttle, float brake);
 
     void on_physics_step() override;
+    /// Switched off, it takes the motor's torque off its wheels (brakes and steering stay as they
+    /// were), so a machine left running does not drive on by itself.
+    void on_disable() override;
     void fields(FieldVisitor& v) override;
     static void methods(MethodTable<VehicleController>& m);
 

@@ -49,20 +49,16 @@ float brake_spin(float spin, float brake_torque, float inertia, float dt) {
 
 }  // namespace
 
-void WheelSolver::hang(WheelCollider& w, float dt, bool keep_travel) {
+void WheelSolver::hang(WheelCollider& w, float dt, bool driven) {
     w.grounded_ = false;
     w.hit_ = {};
-    if (!keep_travel) {
-        w.travel_ = std::max(w.suspension_distance, 0.0f);
-        w.compression_ = 0.0f;
-    }
     float i = inertia(w);
-    w.spin_ += w.motor_torque / i * dt;
+    if (driven) w.spin_ += w.motor_torque / i * dt;
     w.spin_ = brake_spin(w.spin_, w.brake_torque, i, dt) / (1.0f + kAirSpinDrag * dt);
 }
 
 void WheelSolver::idle(WheelCollider& w, float dt) {
-    hang(w, dt, true);
+    hang(w, dt, false);
     spin_on(w, dt);
 }
 
@@ -84,7 +80,9 @@ void WheelSolver::step(RigidBody& body, std::span<WheelCollider* const> wheels, 
         RaycastHit hit;
         std::uint32_t mask = static_cast<std::uint32_t>(w->layer_mask);
         if (!pw || !pw->raycast(top, -up, travel_max + radius, mask, hit, QueryTriggers::ignore, &body)) {
-            hang(*w, dt, false);
+            w->travel_ = travel_max;
+            w->compression_ = 0.0f;
+            hang(*w, dt, true);
             continue;
         }
         w->travel_ = std::clamp(hit.distance - radius, 0.0f, travel_max);

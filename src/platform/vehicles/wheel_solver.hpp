@@ -25,13 +25,14 @@ class WheelCollider;
 struct WheelSolver {
     /// Casts every wheel's ray, then works out and applies the suspension and tyre forces.
     static void step(RigidBody& body, std::span<WheelCollider* const> wheels, float dt);
-    /// A wheel with no dynamic body to carry (none, or a kinematic one): it stays where it is
-    /// and spins down.
+    /// A wheel with no dynamic body to carry (none, or a kinematic one): it keeps its travel,
+    /// and its spin runs down whatever the motor's torque.
     static void idle(WheelCollider& wheel, float dt);
 
 private:
-    /// Off the ground: no forces; the spin follows the torques.
-    static void hang(WheelCollider& wheel, float dt, bool keep_travel);
+    /// Off the ground: no forces; the brakes and bearing drag slow the spin, and the motor's
+    /// torque (when `driven`) speeds it up.
+    static void hang(WheelCollider& wheel, float dt, bool driven);
     /// The rpm and the turned angle from the spin.
     static void spin_on(WheelCollider& wheel, float dt);
 };

@@ -3,8 +3,8 @@
 // staying upright at full lock and over a bumpy field, and sitting still at the 0.02 s step.
 //
 // The tuning these tests hold (measured on flat ground): about 25 km/h flat out, 0-20 km/h in
-// about 3.4 s (20 m in the first 5 s), 3.2 m to a standstill from top speed on full brake,
-// an 8 m turning circle at walking pace, 11 km/h top speed in reverse.
+// about 3.4 s (20 m in the first 5 s), 2.8 m to a standstill from top speed on full brake and
+// 7 s (24 m) off the pedal, an 8 m turning circle at walking pace, 10.5 km/h in reverse.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "platform/physics/rigid_body.hpp"
 #include "platform/physics/terrain_collider.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
+#include "platform/vehicles/vehicle_standard_input.hpp"
 #include "platform/vehicles/wheel_collider.hpp"
 #include "platform/vehicles/vehicle_scene.hpp"
 
@@ -150,6 +151,33 @@ TEST(Tractor, SitsStillAtThePhysicsStep) {
     EXPECT_LT(worst_speed, 1e-3f);
     EXPECT_LT(worst_move, 1e-3f);
     EXPECT_NEAR(rest.y, 0.0f, 0.01f);  // its origin is on the ground under the wheelbase
+}
+
+// Its driver's controls switched off mid-drive (the machine left dynamic), it rolls to a stop
+// rather than driving on with the torque it last had.
+TEST(Tractor, SwitchedOffWhileDrivingItRollsToAStop) {
+    Tractor t;
+    t.pedal(1.0f);
+    t.scene.run(5.0f);
+    t.controller.set_enabled(false);
+    t.object.get_component<VehicleStandardInput>()->set_enabled(false);
+    t.scene.run(40.0f);  // on rolling resistance alone
+    EXPECT_LT(std::fabs(t.controller.speed()), 0.05f);
+}
+
+// Off the pedal the engine holds it back: from top speed it is at a standstill within seconds.
+TEST(Tractor, OffThePedalItSlowsToAStop) {
+    Tractor t;
+    t.pedal(1.0f);
+    t.scene.run(12.0f);
+    t.pedal(0.0f);
+    float stopped_after = -1.0f, elapsed = 0.0f;
+    t.scene.run(15.0f, [&] {
+        elapsed += kStep;
+        if (stopped_after < 0.0f && t.controller.speed() < 0.01f) stopped_after = elapsed;
+    });
+    EXPECT_GT(stopped_after, 4.0f);
+    EXPECT_LT(stopped_after, 10.0f);
 }
 
 struct FieldCase {

@@ -69,9 +69,9 @@ private:
     std::unique_ptr<World> world_;
 };
 
-/// Flat ground, 400 m square, and the objects given.
+/// Flat ground, 2 km square, and the objects given.
 inline std::string on_flat_ground(const std::string& objects) {
-    return R"({"name": "Ground", "components": [{"type": "TerrainCollider", "size": [400, 400]}]}, )" + objects;
+    return R"({"name": "Ground", "components": [{"type": "TerrainCollider", "size": [2000, 2000]}]}, )" + objects;
 }
 
 }  // namespace furrow::vehicle_test

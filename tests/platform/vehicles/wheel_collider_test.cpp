@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,8 @@ struct RestCase {
     float com_z;  // centre of mass along the wheelbase
 };
 
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
+
 class WheelRest : public testing::TestWithParam<RestCase> {};
 
 // Each axle carries its lever share of the weight, the springs are in as far as that load asks,
@@ -133,6 +137,8 @@ struct SlopeCase {
     float rolling_resistance;
     bool holds;
 };
+
+void PrintTo(const SlopeCase& c, std::ostream* os) { *os << c.name; }
 
 class WheelSlope : public testing::TestWithParam<SlopeCase> {};
 

@@ -1,0 +1,424 @@
+#include "render/scene_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render_model/camera.hpp"
+#include "platform/render_model/light.hpp"
+#include "platform/world.hpp"
+
+namespace furrow {
+namespace {
+
+constexpr int kShadowSize = 1024;
+// The shadow map covers a ball of this radius round what the camera looks at.
+constexpr float kShadowRadius = 36.0f;
+// Per instance: three rows of the model matrix, three rows of the normal matrix (the first's w
+// says whether it receives shadows), the colour.
+constexpr int kInstanceFloats = 28;
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_tint;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_normal0;
+layout(location = 7) in vec4 i_normal1;
+layout(location = 8) in vec4 i_normal2;
+layout(location = 9) in vec4 i_color;
+uniform mat4 u_view_projection;
+uniform mat4 u_shadow_matrix;
+uniform vec3 u_camera;
+uniform vec3 u_to_sun;
+uniform vec3 u_sun;
+uniform vec3 u_sky_ambient;
+uniform vec3 u_ground_ambient;
+out vec3 v_albedo;
+out vec3 v_ambient;
+out vec3 v_direct;
+out vec3 v_shadow;
+out vec3 v_eye;
+out float v_alpha;
+void main() {
+    vec4 p = vec4(a_position, 1.0);
+    vec3 world = vec3(dot(i_model0, p), dot(i_model1, p), dot(i_model2, p));
+    vec3 n = normalize(vec3(dot(i_normal0.xyz, a_normal), dot(i_normal1.xyz, a_normal), dot(i_normal2.xyz, a_normal)));
+    v_albedo = a_tint.rgb * mix(vec3(1.0), i_color.rgb, a_tint.a);
+    v_alpha = i_color.a;
+    v_direct = u_sun * max(dot(n, u_to_sun), 0.0);
+    v_ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
+    // Looked up a little off the surface, so that a face does not shadow itself.
+    vec3 s = (u_shadow_matrix * vec4(world + n * 0.08, 1.0)).xyz;
+    v_shadow = i_normal0.w > 0.5 ? s : vec3(0.5, 0.5, 0.0);
+    v_eye = world - u_camera;
+    gl_Position = u_view_projection * vec4(world, 1.0);
+}
+)";
+
+const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+uniform sampler2DShadow u_shadow_map;
+uniform vec3 u_fog_color;
+uniform float u_fog_density;
+in vec3 v_albedo;
+in vec3 v_ambient;
+in vec3 v_direct;
+in vec3 v_shadow;
+in vec3 v_eye;
+in float v_alpha;
+out vec4 o_color;
+void main() {
+    float lit = texture(u_shadow_map, v_shadow);
+    // Shadows thin out toward the edge of the map instead of stopping at a line.
+    vec2 edge = abs(v_shadow.xy - 0.5);
+    lit = max(lit, smoothstep(0.42, 0.5, max(edge.x, edge.y)));
+    vec3 c = v_albedo * (v_ambient + v_direct * lit);
+    float fog = 1.0 - exp2(-dot(v_eye, v_eye) * u_fog_density);
+    o_color = vec4(mix(c, u_fog_color, fog), v_alpha);
+}
+)";
+
+const char* kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+uniform mat4 u_view_projection;
+void main() {
+    vec4 p = vec4(a_position, 1.0);
+    gl_Position = u_view_projection * vec4(dot(i_model0, p), dot(i_model1, p), dot(i_model2, p), 1.0);
+}
+)";
+
+const char* kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// One triangle over the screen; each corner carries its view ray, so the sky needs no matrix.
+const char* kSkyVertex = R"(#version 300 es
+uniform vec3 u_right;
+uniform vec3 u_up;
+uniform vec3 u_forward;
+out vec3 v_ray;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ray = u_forward + u_right * p.x + u_up * p.y;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision mediump float;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_land;
+uniform vec3 u_to_sun;
+uniform vec3 u_sun;
+in vec3 v_ray;
+out vec4 o_color;
+void main() {
+    vec3 r = normalize(v_ray);
+    vec3 c = mix(u_horizon, u_zenith, sqrt(clamp(r.y, 0.0, 1.0)));
+    // Below the horizon, far-off land in the haze.
+    c = mix(c, u_land, smoothstep(0.0, -0.12, r.y));
+    float s = max(dot(r, u_to_sun), 0.0);
+    c += u_sun * (0.22 * pow(s, 12.0) + 0.9 * smoothstep(0.9986, 0.9991, s));
+    o_color = vec4(c, 1.0);
+}
+)";
+
+// The scene's light and the sky's colours for one frame.
+struct Lighting {
+    Vec3 to_sun{0.0f, 1.0f, 0.0f};
+    Vec3 sun{1.0f};
+    bool shadows = true;
+    Vec3 zenith, horizon, land, sky_ambient, ground_ambient;
+    float fog_density = 0.0f;
+};
+
+Lighting lighting_of(const World& world, const Camera& camera) {
+    Lighting l;
+    if (const Light* light = sun_light(world)) {
+        const Vec3 d = light->direction();
+        l.to_sun = glm::length(d) > 1e-6f ? -glm::normalize(d) : kUp;
+        l.sun = Vec3(light->color) * std::max(light->intensity, 0.0f);
+        l.shadows = light->shadows;
+    } else {
+        // No light in the scene: a warm afternoon sun from behind the left shoulder.
+        l.to_sun = glm::normalize(Vec3(-0.45f, 0.75f, -0.5f));
+        l.sun = Vec3(1.0f, 0.95f, 0.85f);
+    }
+    // The camera's clear colour sets the sky: deeper overhead, paler and warmer at the horizon.
+    const Vec3 base(camera.clear_color);
+    l.zenith = base * Vec3(0.55f, 0.72f, 1.0f);
+    l.horizon = glm::mix(base, Vec3(1.0f, 0.96f, 0.88f), 0.5f);
+    l.land = glm::mix(l.horizon, Vec3(0.5f, 0.6f, 0.42f), 0.55f);
+    l.sky_ambient = glm::mix(l.horizon, l.zenith, 0.5f) * 0.62f;
+    l.ground_ambient = Vec3(0.42f, 0.37f, 0.28f) * 0.5f;
+    // Half way into the haze at a hundred metres or half the camera's reach, whichever is nearer.
+    const float half_way = std::clamp(camera.far_clip * 0.5f, 5.0f, 110.0f);
+    l.fog_density = 1.0f / (half_way * half_way);
+    return l;
+}
+
+void put_rows(float* out, const glm::mat4& m) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) out[r * 4 + c] = m[c][r];
+}
+
+void put_item(float* out, const DrawItem& item) {
+    put_rows(out, item.model);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) out[12 + r * 4 + c] = item.normal[c][r];
+        out[12 + r * 4 + 3] = 0.0f;
+    }
+    out[15] = item.receive_shadows ? 1.0f : 0.0f;
+    for (int c = 0; c < 4; ++c) out[24 + c] = item.color[c];
+}
+
+void set3(GLint where, const Vec3& v) { glUniform3fv(where, 1, glm::value_ptr(v)); }
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() {
+    mesh_program_ = make_program(kMeshVertex, kMeshFragment);
+    shadow_program_ = make_program(kShadowVertex, kShadowFragment);
+    sky_program_ = std::getenv("FURROW_FLATSKY") ? make_program(kSkyVertex, "#version 300 es\nprecision mediump float;\nin vec3 v_ray; out vec4 o_color; void main(){ o_color = vec4(v_ray*0.5+0.5, 1.0); }\n") : make_program(kSkyVertex, kSkyFragment);
+    auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+    mu_ = {at(mesh_program_, "u_view_projection"), at(mesh_program_, "u_shadow_matrix"), at(mesh_program_, "u_camera"),
+           at(mesh_program_, "u_to_sun"),          at(mesh_program_, "u_sun"),           at(mesh_program_, "u_sky_ambient"),
+           at(mesh_program_, "u_ground_ambient"),  at(mesh_program_, "u_fog_color"),     at(mesh_program_, "u_fog_density"),
+           at(mesh_program_, "u_shadow_map")};
+    shadow_view_projection_ = at(shadow_program_, "u_view_projection");
+    su_ = {at(sky_program_, "u_right"),   at(sky_program_, "u_up"),   at(sky_program_, "u_forward"), at(sky_program_, "u_zenith"),
+           at(sky_program_, "u_horizon"), at(sky_program_, "u_land"), at(sky_program_, "u_to_sun"),  at(sky_program_, "u_sun")};
+    glGenVertexArrays(1, &sky_vao_);
+    glGenBuffers(1, &instances_);
+
+    glGenTextures(1, &shadow_texture_);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize);
+    // Compared in the sampler; linear filtering gives a 2x2 soft edge for free.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow_framebuffer_);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [key, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+    }
+    glDeleteFramebuffers(1, &shadow_framebuffer_);
+    glDeleteTextures(1, &shadow_texture_);
+    glDeleteBuffers(1, &instances_);
+    glDeleteVertexArrays(1, &sky_vao_);
+    glDeleteProgram(mesh_program_);
+    glDeleteProgram(shadow_program_);
+    glDeleteProgram(sky_program_);
+}
+
+void SceneRenderer::clear_colour(float rgba[4]) const { std::copy(clear_, clear_ + 4, rgba); }
+
+const SceneRenderer::GpuMesh& SceneRenderer::mesh(const MeshKey& key) {
+    auto found = meshes_.find(key);
+    if (found != meshes_.end()) return found->second;
+    const MeshData data = build_mesh(key);
+    GpuMesh m;
+    m.index_count = static_cast<GLsizei>(data.indices.size());
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vertices);
+    glGenBuffers(1, &m.indices);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, tint)));
+    for (GLuint a = 3; a <= 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return meshes_.emplace(key, m).first->second;
+}
+
+void SceneRenderer::upload_instances() {
+    instance_data_.resize((list_.items.size() + list_.casters.size()) * kInstanceFloats);
+    float* out = instance_data_.data();
+    for (const DrawItem& item : list_.items) put_item(out, item), out += kInstanceFloats;
+    for (const DrawItem& item : list_.casters) put_item(out, item), out += kInstanceFloats;
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    // Fresh storage each frame, so the driver never waits on last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_data_.size() * sizeof(float)), instance_data_.data(),
+                 GL_STREAM_DRAW);
+}
+
+void SceneRenderer::draw_batch(const Batch& batch, std::size_t base, RenderStats& stats) {
+    const GpuMesh& m = mesh(batch.key.mesh);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    const std::size_t offset = (base + batch.first) * kInstanceStride;
+    for (GLuint a = 3; a <= 9; ++a)
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(offset + (a - 3) * 4 * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(batch.count));
+    ++stats.draw_calls;
+    stats.triangles += static_cast<int>(m.index_count / 3 * static_cast<GLsizei>(batch.count));
+}
+
+void SceneRenderer::draw_shadow_map(const ShadowView& shadow, RenderStats& stats) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadow_program_);
+    glUniformMatrix4fv(shadow_view_projection_, 1, GL_FALSE, glm::value_ptr(shadow.view_projection));
+    for (const Batch& b : list_.caster_batches) draw_batch(b, list_.items.size(), stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderStats& stats) {
+    const Camera* camera = active_camera(world);
+    if (!camera || viewport.width <= 0 || viewport.height <= 0) {
+        counts_ = {};
+        backdrop_.clear_colour(clear_);
+        backdrop_.draw(world, viewport, stats);
+        return;
+    }
+    const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+    const CameraView view = camera_view(*camera, aspect);
+    const Lighting light = lighting_of(world, *camera);
+    clear_[0] = light.horizon.r, clear_[1] = light.horizon.g, clear_[2] = light.horizon.b, clear_[3] = 1.0f;
+    const ShadowView shadow =
+        shadow_view(view, -light.to_sun, std::min(kShadowRadius, view.far_clip), kShadowSize);
+    gather_draw_list(world, view, light.shadows ? &shadow : nullptr, list_);
+    upload_instances();
+
+    const char* exp = std::getenv("FURROW_EXP");
+    auto has = [&](const char* k) { return exp && std::strstr(exp, k); };
+    // The shadow map is cleared to "nothing in the way" even when nothing casts.
+    if (!has("noshadow")) draw_shadow_map(shadow, stats);
+    glViewport(0, 0, viewport.width, viewport.height);
+
+    // Sky first, behind everything.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_program_);
+    set3(su_.right, view.right * (view.tan_half_fov * view.aspect));
+    set3(su_.up, view.up * view.tan_half_fov);
+    set3(su_.forward, view.forward);
+    set3(su_.zenith, light.zenith);
+    set3(su_.horizon, light.horizon);
+    set3(su_.land, light.land);
+    set3(su_.to_sun, light.to_sun);
+    set3(su_.sun, light.sun);
+    glBindVertexArray(sky_vao_);
+    if (!has("nosky")) glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.draw_calls;
+    ++stats.triangles;
+
+    glUseProgram(mesh_program_);
+    glUniformMatrix4fv(mu_.view_projection, 1, GL_FALSE, glm::value_ptr(view.view_projection));
+    glUniformMatrix4fv(mu_.shadow_matrix, 1, GL_FALSE, glm::value_ptr(shadow.texture_matrix));
+    set3(mu_.camera, view.position);
+    set3(mu_.to_sun, light.to_sun);
+    set3(mu_.sun, light.sun);
+    set3(mu_.sky_ambient, light.sky_ambient);
+    set3(mu_.ground_ambient, light.ground_ambient);
+    set3(mu_.fog_color, light.horizon);
+    glUniform1f(mu_.fog_density, light.fog_density);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    glUniform1i(mu_.shadow_map, 0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    for (const Batch& b : list_.batches) {
+        if (b.key.pass == DrawPass::opaque) {
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        } else {
+            // Decals and transparent things blend over what is drawn and hide nothing behind them.
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            if (b.key.pass == DrawPass::decal) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1.0f, -2.0f);
+            } else {
+                glDisable(GL_POLYGON_OFFSET_FILL);
+            }
+        }
+        if (!has("nomesh")) draw_batch(b, 0, stats);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    ParticleLighting pl;
+    pl.tint = light.sky_ambient + light.sun * 0.7f;
+    pl.fog_color = light.horizon;
+    pl.fog_density = light.fog_density;
+    if (!has("nopart")) particles_.draw(world, view, pl, stats);
+
+    counts_.batches = static_cast<int>(list_.batches.size());
+    counts_.instances = static_cast<int>(list_.items.size());
+    counts_.casters = static_cast<int>(list_.casters.size());
+    counts_.culled = list_.culled;
+    counts_.particles = particles_.last_particle_count();
+
+    // Leave the state the interface pass expects to set up for itself.
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace furrow

@@ -1,0 +1,65 @@
+#pragma once
+// The 3D pass: the scene from its active camera under one directional light. A sky gradient with
+// the sun first; then the opaque meshes, instanced one draw per mesh kind; the decals over the
+// ground; the transparent meshes from far to near; the particles. A small shadow map from the
+// sun covers the ground around the camera, and fog fades the distance into the sky's horizon.
+// With no camera in the scene it leaves the screen to the backdrop (sky and farmland).
+// Reads the world, never changes it.
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "render/backdrop_pass.hpp"
+#include "render/draw_list.hpp"
+#include "render/particle_renderer.hpp"
+#include "render/scene_pass.hpp"
+
+namespace furrow {
+
+class SceneRenderer : public ScenePass {
+public:
+    SceneRenderer();
+    ~SceneRenderer() override;
+
+    void draw(const World& world, const Viewport& viewport, RenderStats& stats) override;
+    void clear_colour(float rgba[4]) const override;
+
+    /// What the last frame drew, for the overlay.
+    struct Counts {
+        int batches = 0, instances = 0, casters = 0, culled = 0, particles = 0;
+    };
+    const Counts& counts() const { return counts_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei index_count = 0;
+    };
+    const GpuMesh& mesh(const MeshKey& key);
+    void upload_instances();
+    void draw_shadow_map(const ShadowView& shadow, RenderStats& stats);
+    /// One instanced draw; `base` is where the batch's list starts in the instance buffer.
+    void draw_batch(const Batch& batch, std::size_t base, RenderStats& stats);
+
+    BackdropPass backdrop_;
+    ParticleRenderer particles_;
+    std::map<MeshKey, GpuMesh> meshes_;
+    DrawList list_;
+    std::vector<float> instance_data_;
+    GLuint instances_ = 0;
+    GLuint mesh_program_ = 0, shadow_program_ = 0, sky_program_ = 0, sky_vao_ = 0;
+    GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
+    struct MeshUniforms {
+        GLint view_projection, shadow_matrix, camera, to_sun, sun, sky_ambient, ground_ambient, fog_color, fog_density,
+            shadow_map;
+    } mu_{};
+    GLint shadow_view_projection_ = -1;
+    struct SkyUniforms {
+        GLint right, up, forward, zenith, horizon, land, to_sun, sun;
+    } su_{};
+    float clear_[4] = {0.53f, 0.75f, 0.95f, 1.0f};
+    Counts counts_;
+};
+
+}  // namespace furrow

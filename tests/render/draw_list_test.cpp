@@ -1,0 +1,197 @@
+// What the scene pass draws, gathered from tiny scenes: one batch per mesh whatever the colours,
+// only what is enabled, active and in view, transparent things last and far to near, decals over
+// the ground, and shadow casters picked by the sun's box.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "platform/render_model/material_library.hpp"
+#include "platform/render_model/mesh_renderer.hpp"
+#include "platform/world.hpp"
+#include "render/draw_list.hpp"
+
+namespace furrow {
+namespace {
+
+class DrawLists : public ::testing::Test {
+protected:
+    DrawLists() { materials().clear(); }
+    ~DrawLists() override { materials().clear(); }
+
+    MeshRenderer* add(const std::string& name, std::string_view kind, const Vec3& position, Color color = {1, 1, 1, 1},
+                      int segments = 12) {
+        GameObject* o = world_.create(name);
+        o->transform().set_position(position);
+        auto* r = o->add_component<MeshRenderer>();
+        r->mesh = std::string(kind);
+        r->segments = segments;
+        r->material().color = color;
+        return r;
+    }
+
+    DrawList gather(const ShadowView* shadow = nullptr) {
+        DrawList list;
+        gather_draw_list(world_, view_, shadow, list);
+        return list;
+    }
+
+    std::vector<std::string> batch_kinds(const DrawList& list) const {
+        std::vector<std::string> out;
+        for (const Batch& b : list.batches) out.push_back(std::string(b.key.mesh.kind) + "x" + std::to_string(b.count));
+        return out;
+    }
+
+    World world_;
+    // At the origin, looking along +z.
+    CameraView view_ = make_camera_view({0, 1, 0}, Quat(1, 0, 0, 0), 60.0f, 16.0f / 9.0f, 0.3f, 200.0f);
+};
+
+TEST_F(DrawLists, RenderersOfOneMeshShareABatchWhateverTheirColour) {
+    add("Red", "box", {0, 0, 10}, {1, 0, 0, 1});
+    add("Green", "box", {2, 0, 12}, {0, 1, 0, 1});
+    add("Blue", "box", {-2, 0, 14}, {0, 0, 1, 1});
+    for (int i = 0; i < 4; ++i) add("Wheat (" + std::to_string(i) + ")", "wheat", {i * 0.5f, 0, 8}, {0.9f, 0.8f, 0.3f, 1});
+    add("Pipe", "cylinder", {0, 0, 9}, {1, 1, 1, 1}, 12);
+    add("Post", "cylinder", {1, 0, 9}, {1, 1, 1, 1}, 16);
+    const DrawList list = gather();
+    EXPECT_EQ(batch_kinds(list), (std::vector<std::string>{"boxx3", "cylinderx1", "cylinderx1", "wheatx4"}));
+    // Each item keeps its own colour, nearest first within the batch.
+    ASSERT_EQ(list.batches[0].count, 3u);
+    EXPECT_EQ(list.items[0].color, Color(1, 0, 0, 1));
+    EXPECT_EQ(list.items[1].color, Color(0, 1, 0, 1));
+    EXPECT_EQ(list.items[2].color, Color(0, 0, 1, 1));
+}
+
+TEST_F(DrawLists, OnlyEnabledRenderersOnActiveObjectsInViewAreDrawn) {
+    struct Case {
+        const char* what;
+        void (*setup)(MeshRenderer&, World&);
+        std::size_t drawn;
+        int culled;
+    };
+    const Case cases[] = {
+        {"in view", [](MeshRenderer&, World&) {}, 1, 0},
+        {"renderer disabled", [](MeshRenderer& r, World&) { r.set_enabled(false); }, 0, 0},
+        {"object inactive", [](MeshRenderer& r, World&) { r.game_object().set_active(false); }, 0, 0},
+        {"parent inactive",
+         [](MeshRenderer& r, World& w) {
+             GameObject* parent = w.create("Parent");
+             r.transform().set_parent(&parent->transform());
+             parent->set_active(false);
+         },
+         0, 0},
+        {"behind the camera", [](MeshRenderer& r, World&) { r.transform().set_position({0, 0, -10}); }, 0, 1},
+        {"beyond the far plane", [](MeshRenderer& r, World&) { r.transform().set_position({0, 0, 400}); }, 0, 1},
+        {"big enough to reach into view", [](MeshRenderer& r, World&) {
+             r.transform().set_position({0, 0, -10});
+             r.size = {40, 1, 40};
+         }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        World w;
+        GameObject* o = w.create("Thing");
+        o->transform().set_position({0, 0, 10});
+        auto* r = o->add_component<MeshRenderer>();
+        c.setup(*r, w);
+        DrawList list;
+        gather_draw_list(w, view_, nullptr, list);
+        EXPECT_EQ(list.items.size(), c.drawn) << c.what;
+        EXPECT_EQ(list.culled, c.culled) << c.what;
+    }
+}
+
+TEST_F(DrawLists, TransparentThingsComeLastFromTheFarthestToTheNearest) {
+    add("Glass near", "box", {0, 0, 5}, {1, 1, 1, 0.5f});
+    add("Glass far", "box", {0, 0, 30}, {1, 1, 1, 0.5f});
+    add("Bubble", "sphere", {0, 0, 20}, {1, 1, 1, 0.3f});
+    add("Glass mid", "box", {0, 0, 10}, {1, 1, 1, 0.5f});
+    add("Wall", "box", {0, 0, 40});
+    add("Mark", "decal", {0, 0, 8});
+    const DrawList list = gather();
+    // Far box alone (the sphere comes between), then sphere, then the two nearer boxes together.
+    EXPECT_EQ(batch_kinds(list), (std::vector<std::string>{"boxx1", "decalx1", "boxx1", "spherex1", "boxx2"}));
+    EXPECT_EQ(list.batches[0].key.pass, DrawPass::opaque);
+    EXPECT_EQ(list.batches[1].key.pass, DrawPass::decal);
+    for (std::size_t i = 2; i < list.batches.size(); ++i) EXPECT_EQ(list.batches[i].key.pass, DrawPass::transparent);
+    for (std::size_t i = list.batches[2].first + 1; i < list.items.size(); ++i)
+        EXPECT_GE(list.items[i - 1].depth, list.items[i].depth);
+}
+
+TEST_F(DrawLists, DecalsLieJustAboveTheirObjectAndCastNoShadow) {
+    MeshRenderer* mark = add("Mark", "decal", {1, 0, 10});
+    mark->size = {2, 0, 4};
+    const ShadowView sun = shadow_view(view_, glm::normalize(Vec3(0.3f, -1, 0.2f)), 40.0f, 1024);
+    const DrawList list = gather(&sun);
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_TRUE(list.casters.empty());
+    const glm::vec4 corner = list.items[0].model * glm::vec4(0.5f, 0.0f, 0.5f, 1.0f);
+    EXPECT_NEAR(corner.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(corner.y, kDecalLift, 1e-6f);
+    EXPECT_NEAR(corner.z, 12.0f, 1e-5f);
+}
+
+TEST_F(DrawLists, ShadowCastersArePickedByTheSunsBoxNotTheView) {
+    const ShadowView sun = shadow_view(view_, glm::normalize(Vec3(0.3f, -1, 0.2f)), 40.0f, 1024);
+    add("Tree ahead", "tree", {0, 0, 15});
+    add("Tree behind", "tree", {0, 0, -5});  // out of view, but its shadow may fall in it
+    add("Far away", "tree", {0, 0, -150});
+    add("No shadow", "box", {1, 0, 10})->cast_shadows = false;
+    add("Glass", "box", {-1, 0, 10}, {1, 1, 1, 0.4f});
+    const DrawList list = gather(&sun);
+    std::vector<std::string> casters;
+    for (const DrawItem& c : list.casters) casters.push_back(std::string(c.key.mesh.kind));
+    EXPECT_EQ(casters, (std::vector<std::string>{"tree", "tree"}));
+    EXPECT_EQ(list.caster_batches.size(), 1u);
+    EXPECT_EQ(list.items.size(), 3u);  // the tree ahead, the box and the glass
+}
+
+TEST_F(DrawLists, TheColourIsTheRenderersOwnThenTheSharedOneThenTheKinds) {
+    materials().define("Straw", {0.9f, 0.8f, 0.4f, 1.0f});
+    GameObject* o = world_.create("Stalk");
+    o->transform().set_position({0, 0, 10});
+    auto* r = o->add_component<MeshRenderer>();
+    r->mesh = "wheat";
+    EXPECT_EQ(drawn_color(*r), default_color("wheat")) << "no material at all";
+    r->set_shared_material("Undefined");
+    EXPECT_EQ(drawn_color(*r), default_color("wheat")) << "a name defined nowhere";
+    r->set_shared_material("Straw");
+    EXPECT_EQ(drawn_color(*r), Color(0.9f, 0.8f, 0.4f, 1.0f));
+    r->material().color = {0.2f, 0.7f, 0.2f, 1.0f};
+    EXPECT_EQ(drawn_color(*r), Color(0.2f, 0.7f, 0.2f, 1.0f));
+    EXPECT_EQ(materials().get("Straw").color, Color(0.9f, 0.8f, 0.4f, 1.0f)) << "the own copy leaves the shared one";
+}
+
+TEST_F(DrawLists, AnItemCarriesItsObjectsPoseAndItsSize) {
+    GameObject* parent = world_.create("Tractor");
+    parent->transform().set_position({0, 0, 20});
+    parent->transform().set_euler_angles({0, 90, 0});
+    parent->transform().set_local_scale({2, 2, 2});
+    GameObject* o = world_.create("Bonnet", &parent->transform());
+    o->transform().set_local_position({0, 1, 1});
+    auto* r = o->add_component<MeshRenderer>();
+    r->mesh = "box";
+    r->size = {1, 0.5f, 3};
+    const DrawItem item = draw_item(*r, view_);
+    // The box's +z end (local 1.5 ahead of the bonnet) lies on the tractor's forward, +x in the world.
+    const glm::vec4 tip = item.model * glm::vec4(0, 0, 0.5f, 1);
+    const Vec3 expected = o->transform().transform_point({0, 0, 1.5f});
+    EXPECT_NEAR(tip.x, expected.x, 1e-4f);
+    EXPECT_NEAR(tip.y, expected.y, 1e-4f);
+    EXPECT_NEAR(tip.z, expected.z, 1e-4f);
+    EXPECT_NEAR(expected.x, 2.0f * (1 + 1.5f), 1e-4f);
+    // Normals stay perpendicular to the stretched faces: the top stays up.
+    const Vec3 up = glm::normalize(item.normal * kUp);
+    EXPECT_NEAR(up.y, 1.0f, 1e-5f);
+    // A flat plane (no height) still has a usable normal.
+    r->mesh = "plane";
+    r->size = {10, 0, 10};
+    const DrawItem flat = draw_item(*r, view_);
+    EXPECT_NEAR(glm::normalize(flat.normal * kUp).y, 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace furrow
