@@ -88,12 +88,16 @@ void gather_draw_list(const World& world, const CameraView& view, const ShadowVi
             else ++out.culled;
         }
     });
-    // Opaque and decals by key (near to far within a batch, so the depth test spares pixels),
-    // then the transparent ones far to near.
+    // Opaque and decals by key, near to far within a batch, and the ground (flat planes) after
+    // the other opaque things: pixels already covered then cost the ground nothing. Then the
+    // transparent ones far to near.
     auto order = [](const DrawItem& a, const DrawItem& b) {
         const bool at = a.key.pass == DrawPass::transparent, bt = b.key.pass == DrawPass::transparent;
         if (at != bt) return bt;
         if (at) return a.depth > b.depth;
+        if (a.key.pass != b.key.pass) return a.key.pass < b.key.pass;
+        const bool ag = a.key.mesh.kind == "plane", bg = b.key.mesh.kind == "plane";
+        if (ag != bg) return bg;
         if (a.key != b.key) return a.key < b.key;
         return a.depth < b.depth;
     };

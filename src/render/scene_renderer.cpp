@@ -14,6 +14,16 @@
 #include "platform/world.hpp"
 
 namespace furrow {
+
+// The scene's light and the sky's colours for one frame.
+struct SceneLighting {
+    Vec3 to_sun{0.0f, 1.0f, 0.0f};
+    Vec3 sun{1.0f};
+    bool shadows = true;
+    Vec3 zenith, horizon, land, sky_ambient, ground_ambient;
+    float fog_density = 0.0f;
+};
+
 namespace {
 
 constexpr int kShadowSize = 1024;
@@ -24,6 +34,9 @@ constexpr float kShadowRadius = 36.0f;
 constexpr int kInstanceFloats = 28;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 
+// Under a software renderer every instruction per pixel counts, so the light, the fog and the
+// fading of shadows toward the map's edge are worked out per vertex (the ground is a grid for
+// this); a pixel only looks up the shadow map and adds the sun's share where it is lit.
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -42,49 +55,45 @@ uniform vec3 u_to_sun;
 uniform vec3 u_sun;
 uniform vec3 u_sky_ambient;
 uniform vec3 u_ground_ambient;
-out vec3 v_albedo;
-out vec3 v_ambient;
+uniform vec3 u_fog_color;
+uniform float u_fog_density;
+out vec3 v_base;
 out vec3 v_direct;
 out vec3 v_shadow;
-out vec3 v_eye;
 out float v_alpha;
 void main() {
     vec4 p = vec4(a_position, 1.0);
     vec3 world = vec3(dot(i_model0, p), dot(i_model1, p), dot(i_model2, p));
     vec3 n = normalize(vec3(dot(i_normal0.xyz, a_normal), dot(i_normal1.xyz, a_normal), dot(i_normal2.xyz, a_normal)));
-    v_albedo = a_tint.rgb * mix(vec3(1.0), i_color.rgb, a_tint.a);
-    v_alpha = i_color.a;
-    v_direct = u_sun * max(dot(n, u_to_sun), 0.0);
-    v_ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
-    // Looked up a little off the surface, so that a face does not shadow itself.
+    vec3 albedo = a_tint.rgb * mix(vec3(1.0), i_color.rgb, a_tint.a);
+    vec3 eye = world - u_camera;
+    float fog = 1.0 - exp2(-dot(eye, eye) * u_fog_density);
+    vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
+    vec3 direct = albedo * u_sun * (max(dot(n, u_to_sun), 0.0) * (1.0 - fog));
+    // Looked up a little off the surface, so that a face does not shadow itself; shadows thin
+    // out toward the edge of the map instead of stopping at a line.
     vec3 s = (u_shadow_matrix * vec4(world + n * 0.08, 1.0)).xyz;
-    v_shadow = i_normal0.w > 0.5 ? s : vec3(0.5, 0.5, 0.0);
-    v_eye = world - u_camera;
+    vec2 edge = abs(s.xy - 0.5);
+    float strength = i_normal0.w * (1.0 - smoothstep(0.4, 0.5, max(edge.x, edge.y)));
+    v_base = albedo * ambient * (1.0 - fog) + u_fog_color * fog + direct * (1.0 - strength);
+    v_direct = direct * strength;
+    v_shadow = s;
+    v_alpha = i_color.a;
     gl_Position = u_view_projection * vec4(world, 1.0);
 }
 )";
 
 const char* kMeshFragment = R"(#version 300 es
-precision highp float;
-precision highp sampler2DShadow;
+precision mediump float;
+precision mediump sampler2DShadow;
 uniform sampler2DShadow u_shadow_map;
-uniform vec3 u_fog_color;
-uniform float u_fog_density;
-in vec3 v_albedo;
-in vec3 v_ambient;
+in vec3 v_base;
 in vec3 v_direct;
-in vec3 v_shadow;
-in vec3 v_eye;
+in highp vec3 v_shadow;
 in float v_alpha;
 out vec4 o_color;
 void main() {
-    float lit = texture(u_shadow_map, v_shadow);
-    // Shadows thin out toward the edge of the map instead of stopping at a line.
-    vec2 edge = abs(v_shadow.xy - 0.5);
-    lit = max(lit, smoothstep(0.42, 0.5, max(edge.x, edge.y)));
-    vec3 c = v_albedo * (v_ambient + v_direct * lit);
-    float fog = 1.0 - exp2(-dot(v_eye, v_eye) * u_fog_density);
-    o_color = vec4(mix(c, u_fog_color, fog), v_alpha);
+    o_color = vec4(v_base + v_direct * texture(u_shadow_map, v_shadow), v_alpha);
 }
 )";
 
@@ -105,50 +114,63 @@ precision mediump float;
 void main() {}
 )";
 
-// One triangle over the screen; each corner carries its view ray, so the sky needs no matrix.
+// The sky: a grid over the screen whose corners work out their colour from their view ray.
 const char* kSkyVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_screen;
 uniform vec3 u_right;
 uniform vec3 u_up;
 uniform vec3 u_forward;
-out vec3 v_ray;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ray = u_forward + u_right * p.x + u_up * p.y;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 300 es
-precision mediump float;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_land;
 uniform vec3 u_to_sun;
 uniform vec3 u_sun;
-in vec3 v_ray;
-out vec4 o_color;
+out vec3 v_color;
 void main() {
-    vec3 r = normalize(v_ray);
+    vec3 r = normalize(u_forward + u_right * a_screen.x + u_up * a_screen.y);
     vec3 c = mix(u_horizon, u_zenith, sqrt(clamp(r.y, 0.0, 1.0)));
     // Below the horizon, far-off land in the haze.
     c = mix(c, u_land, smoothstep(0.0, -0.12, r.y));
-    float s = max(dot(r, u_to_sun), 0.0);
-    c += u_sun * (0.22 * pow(s, 12.0) + 0.9 * smoothstep(0.9986, 0.9991, s));
-    o_color = vec4(c, 1.0);
+    c += u_sun * (0.2 * pow(max(dot(r, u_to_sun), 0.0), 10.0));
+    v_color = c;
+    gl_Position = vec4(a_screen, 1.0, 1.0);
 }
 )";
 
-// The scene's light and the sky's colours for one frame.
-struct Lighting {
-    Vec3 to_sun{0.0f, 1.0f, 0.0f};
-    Vec3 sun{1.0f};
-    bool shadows = true;
-    Vec3 zenith, horizon, land, sky_ambient, ground_ambient;
-    float fog_density = 0.0f;
-};
+const char* kSkyFragment = R"(#version 300 es
+precision mediump float;
+in vec3 v_color;
+out vec4 o_color;
+void main() { o_color = vec4(v_color, 1.0); }
+)";
 
-Lighting lighting_of(const World& world, const Camera& camera) {
-    Lighting l;
+// The sun's disc and its glow: a small square facing the camera, added onto the sky.
+const char* kSunVertex = R"(#version 300 es
+uniform vec4 u_rect;  // centre and half size, in normalized device coordinates
+out vec2 v_corner;
+void main() {
+    vec2 k = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    v_corner = k;
+    gl_Position = vec4(u_rect.xy + k * u_rect.zw, 1.0, 1.0);
+}
+)";
+
+const char* kSunFragment = R"(#version 300 es
+precision mediump float;
+uniform vec3 u_sun;
+in vec2 v_corner;
+out vec4 o_color;
+void main() {
+    float d = length(v_corner);
+    float glow = max(1.0 - d, 0.0);
+    o_color = vec4(u_sun * (0.9 * (1.0 - smoothstep(0.2, 0.23, d)) + 0.25 * glow * glow), 1.0);
+}
+)";
+
+constexpr int kSkyColumns = 24, kSkyRows = 16;
+
+SceneLighting lighting_of(const World& world, const Camera& camera) {
+    SceneLighting l;
     if (const Light* light = sun_light(world)) {
         const Vec3 d = light->direction();
         l.to_sun = glm::length(d) > 1e-6f ? -glm::normalize(d) : kUp;
@@ -194,7 +216,8 @@ void set3(GLint where, const Vec3& v) { glUniform3fv(where, 1, glm::value_ptr(v)
 SceneRenderer::SceneRenderer() {
     mesh_program_ = make_program(kMeshVertex, kMeshFragment);
     shadow_program_ = make_program(kShadowVertex, kShadowFragment);
-    sky_program_ = std::getenv("FURROW_FLATSKY") ? make_program(kSkyVertex, "#version 300 es\nprecision mediump float;\nin vec3 v_ray; out vec4 o_color; void main(){ o_color = vec4(v_ray*0.5+0.5, 1.0); }\n") : make_program(kSkyVertex, kSkyFragment);
+    sky_program_ = make_program(kSkyVertex, kSkyFragment);
+    sun_program_ = make_program(kSunVertex, kSunFragment);
     auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     mu_ = {at(mesh_program_, "u_view_projection"), at(mesh_program_, "u_shadow_matrix"), at(mesh_program_, "u_camera"),
            at(mesh_program_, "u_to_sun"),          at(mesh_program_, "u_sun"),           at(mesh_program_, "u_sky_ambient"),
@@ -203,15 +226,45 @@ SceneRenderer::SceneRenderer() {
     shadow_view_projection_ = at(shadow_program_, "u_view_projection");
     su_ = {at(sky_program_, "u_right"),   at(sky_program_, "u_up"),   at(sky_program_, "u_forward"), at(sky_program_, "u_zenith"),
            at(sky_program_, "u_horizon"), at(sky_program_, "u_land"), at(sky_program_, "u_to_sun"),  at(sky_program_, "u_sun")};
-    glGenVertexArrays(1, &sky_vao_);
+    sun_rect_ = at(sun_program_, "u_rect");
+    sun_color_ = at(sun_program_, "u_sun");
     glGenBuffers(1, &instances_);
+
+    // The sky's grid over the screen, in normalized device coordinates.
+    std::vector<float> grid;
+    for (int j = 0; j <= kSkyRows; ++j)
+        for (int i = 0; i <= kSkyColumns; ++i)
+            grid.insert(grid.end(), {-1.0f + 2.0f * static_cast<float>(i) / kSkyColumns, -1.0f + 2.0f * static_cast<float>(j) / kSkyRows});
+    std::vector<std::uint16_t> cells;
+    for (int j = 0; j < kSkyRows; ++j)
+        for (int i = 0; i < kSkyColumns; ++i) {
+            const auto v = static_cast<std::uint16_t>(j * (kSkyColumns + 1) + i);
+            const auto up = static_cast<std::uint16_t>(v + kSkyColumns + 1);
+            cells.insert(cells.end(), {v, static_cast<std::uint16_t>(v + 1), up, static_cast<std::uint16_t>(v + 1),
+                                       static_cast<std::uint16_t>(up + 1), up});
+        }
+    sky_index_count_ = static_cast<GLsizei>(cells.size());
+    glGenVertexArrays(1, &sky_vao_);
+    glGenBuffers(1, &sky_vertices_);
+    glGenBuffers(1, &sky_indices_);
+    glBindVertexArray(sky_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_vertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sky_indices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cells.size() * sizeof(std::uint16_t)), cells.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+    glGenVertexArrays(1, &sun_vao_);
 
     glGenTextures(1, &shadow_texture_);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize);
-    // Compared in the sampler; linear filtering gives a 2x2 soft edge for free.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Compared in the sampler; linear filtering gives a 2x2 soft edge.
+    const GLint filter = std::getenv("FURROW_NEAREST") ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -237,7 +290,11 @@ SceneRenderer::~SceneRenderer() {
     glDeleteFramebuffers(1, &shadow_framebuffer_);
     glDeleteTextures(1, &shadow_texture_);
     glDeleteBuffers(1, &instances_);
+    glDeleteBuffers(1, &sky_vertices_);
+    glDeleteBuffers(1, &sky_indices_);
     glDeleteVertexArrays(1, &sky_vao_);
+    glDeleteVertexArrays(1, &sun_vao_);
+    glDeleteProgram(sun_program_);
     glDeleteProgram(mesh_program_);
     glDeleteProgram(shadow_program_);
     glDeleteProgram(sky_program_);
@@ -319,6 +376,37 @@ void SceneRenderer::draw_shadow_map(const ShadowView& shadow, RenderStats& stats
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
+void SceneRenderer::draw_sky(const CameraView& view, const SceneLighting& light, RenderStats& stats) {
+    glUseProgram(sky_program_);
+    set3(su_.right, view.right * (view.tan_half_fov * view.aspect));
+    set3(su_.up, view.up * view.tan_half_fov);
+    set3(su_.forward, view.forward);
+    set3(su_.zenith, light.zenith);
+    set3(su_.horizon, light.horizon);
+    set3(su_.land, light.land);
+    set3(su_.to_sun, light.to_sun);
+    set3(su_.sun, light.sun);
+    glBindVertexArray(sky_vao_);
+    glDrawElements(GL_TRIANGLES, sky_index_count_, GL_UNSIGNED_SHORT, nullptr);
+    ++stats.draw_calls;
+    stats.triangles += sky_index_count_ / 3;
+    // The sun, where it is ahead of the camera and above the horizon.
+    const glm::vec4 at = to_clip(view, view.position + light.to_sun * 100.0f);
+    if (at.w <= 0.0f || light.to_sun.y < -0.05f || std::abs(at.x) > 1.5f || std::abs(at.y) > 1.5f) return;
+    // Some eight degrees across, whatever the field of view.
+    const float half = 0.14f / view.tan_half_fov;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glUseProgram(sun_program_);
+    glUniform4f(sun_rect_, at.x, at.y, half / view.aspect, half);
+    set3(sun_color_, light.sun);
+    glBindVertexArray(sun_vao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats.draw_calls;
+    stats.triangles += 2;
+    glDisable(GL_BLEND);
+}
+
 void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderStats& stats) {
     const Camera* camera = active_camera(world);
     if (!camera || viewport.width <= 0 || viewport.height <= 0) {
@@ -329,7 +417,7 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
     }
     const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
     const CameraView view = camera_view(*camera, aspect);
-    const Lighting light = lighting_of(world, *camera);
+    const SceneLighting light = lighting_of(world, *camera);
     clear_[0] = light.horizon.r, clear_[1] = light.horizon.g, clear_[2] = light.horizon.b, clear_[3] = 1.0f;
     const ShadowView shadow =
         shadow_view(view, -light.to_sun, std::min(kShadowRadius, view.far_clip), kShadowSize);
@@ -342,24 +430,12 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
     if (!has("noshadow")) draw_shadow_map(shadow, stats);
     glViewport(0, 0, viewport.width, viewport.height);
 
-    // Sky first, behind everything.
+    // Sky first, behind everything, then the sun on it.
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(sky_program_);
-    set3(su_.right, view.right * (view.tan_half_fov * view.aspect));
-    set3(su_.up, view.up * view.tan_half_fov);
-    set3(su_.forward, view.forward);
-    set3(su_.zenith, light.zenith);
-    set3(su_.horizon, light.horizon);
-    set3(su_.land, light.land);
-    set3(su_.to_sun, light.to_sun);
-    set3(su_.sun, light.sun);
-    glBindVertexArray(sky_vao_);
-    if (!has("nosky")) glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats.draw_calls;
-    ++stats.triangles;
+    draw_sky(view, light, stats);
 
     glUseProgram(mesh_program_);
     glUniformMatrix4fv(mu_.view_projection, 1, GL_FALSE, glm::value_ptr(view.view_projection));

@@ -17,6 +17,8 @@
 
 namespace furrow {
 
+struct SceneLighting;
+
 class SceneRenderer : public ScenePass {
 public:
     SceneRenderer();
@@ -39,6 +41,7 @@ private:
     const GpuMesh& mesh(const MeshKey& key);
     void upload_instances();
     void draw_shadow_map(const ShadowView& shadow, RenderStats& stats);
+    void draw_sky(const CameraView& view, const SceneLighting& light, RenderStats& stats);
     /// One instanced draw; `base` is where the batch's list starts in the instance buffer.
     void draw_batch(const Batch& batch, std::size_t base, RenderStats& stats);
 
@@ -48,7 +51,10 @@ private:
     DrawList list_;
     std::vector<float> instance_data_;
     GLuint instances_ = 0;
-    GLuint mesh_program_ = 0, shadow_program_ = 0, sky_program_ = 0, sky_vao_ = 0;
+    GLuint mesh_program_ = 0, shadow_program_ = 0, sky_program_ = 0, sun_program_ = 0;
+    GLuint sky_vao_ = 0, sky_vertices_ = 0, sky_indices_ = 0, sun_vao_ = 0;
+    GLsizei sky_index_count_ = 0;
+    GLint sun_rect_ = -1, sun_color_ = -1;
     GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
     struct MeshUniforms {
         GLint view_projection, shadow_matrix, camera, to_sun, sun, sky_ambient, ground_ambient, fog_color, fog_density,

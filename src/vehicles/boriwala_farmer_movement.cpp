@@ -75,28 +75,31 @@ void BoriwalaFarmerMovement::pose(float blend, float speed) {
 
 // ---- the pick and drop buttons -----------------------------------------------------------------
 
-void BoriwalaFarmerMovement::on_trigger_enter(Collider& other) {
+// Which button a place offers: in the loading level the sack pile is where he picks and the
+// trolley where he drops; in the other goods levels the other way round.
+BoriwalaFarmerMovement::Place BoriwalaFarmerMovement::place_of(const Collider& other) {
     const GameObject& place = other.game_object();
-    bool sacks = place.compare_tag(kSacks), trolley = place.compare_tag(kTrolley);
-    if (!sacks && !trolley) return;
+    bool sacks = place.compare_tag(kSacks);
+    if (!sacks && !place.compare_tag(kTrolley)) return Place::none;
     bool loading = prefs().get_int(kLevelNo, 0) == kLoadingLevel;
-    // Loading: pick at the pile, drop on the trolley. Unloading: the other way round.
-    bool at_pick_place = loading ? sacks : trolley;
-    if (pos->status) {
-        if (at_pick_place) picButton->set_active(true);
-    } else {
-        if (!at_pick_place) dropButton->set_active(true);
-    }
+    return sacks == loading ? Place::pick : Place::drop;
+}
+
+void BoriwalaFarmerMovement::on_trigger_enter(Collider& other) {
+    Place place = place_of(other);
+    if (place == Place::none) return;
+    // Free hands are offered the pick button at the pick place, full ones the drop button at the
+    // drop place.
+    bool hands_free = pos->status;
+    if (hands_free && place == Place::pick) picButton->set_active(true);
+    if (!hands_free && place == Place::drop) dropButton->set_active(true);
 }
 
 void BoriwalaFarmerMovement::on_trigger_leave(Collider& other) {
-    const GameObject& place = other.game_object();
-    bool sacks = place.compare_tag(kSacks), trolley = place.compare_tag(kTrolley);
-    if (!sacks && !trolley) return;
-    bool loading = prefs().get_int(kLevelNo, 0) == kLoadingLevel;
-    bool at_pick_place = loading ? sacks : trolley;
     // Leaving hides the button of that place, whatever the hands hold.
-    (at_pick_place ? picButton : dropButton)->set_active(false);
+    Place place = place_of(other);
+    if (place == Place::pick) picButton->set_active(false);
+    if (place == Place::drop) dropButton->set_active(false);
 }
 
 void BoriwalaFarmerMovement::fields(FieldVisitor& v) {

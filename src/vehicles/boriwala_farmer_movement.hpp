@@ -43,6 +43,9 @@ public:
     static void methods(MethodTable<BoriwalaFarmerMovement>& m);
 
 private:
+    enum class Place { none, pick, drop };
+    /// The role of a volume he touches, in the level stored now.
+    static Place place_of(const Collider& other);
     void pose(float blend, float speed);
 };
 

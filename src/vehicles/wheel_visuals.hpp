@@ -1,7 +1,7 @@
 #pragma once
 // Wheel models that spin to match the machine: from the vehicle's published wheel input
 // ("rot"), from the joystick's "Vertical" axis, from the physics wheels' rpm, or, on the menu,
-// at a steady rate. Each turns its transform once a frame and affects nothing else.
+// at a steady rate. Each turns its wheel models once a frame and affects nothing else.
 
 #include "platform/behaviour.hpp"
 

@@ -57,8 +57,11 @@ TEST_F(DrawLists, RenderersOfOneMeshShareABatchWhateverTheirColour) {
     for (int i = 0; i < 4; ++i) add("Wheat (" + std::to_string(i) + ")", "wheat", {i * 0.5f, 0, 8}, {0.9f, 0.8f, 0.3f, 1});
     add("Pipe", "cylinder", {0, 0, 9}, {1, 1, 1, 1}, 12);
     add("Post", "cylinder", {1, 0, 9}, {1, 1, 1, 1}, 16);
+    add("Ground", "plane", {0, 0, 0})->size = {100, 0, 100};
+    add("Field", "plane", {0, 0.01f, 20})->size = {10, 0, 10};
     const DrawList list = gather();
-    EXPECT_EQ(batch_kinds(list), (std::vector<std::string>{"boxx3", "cylinderx1", "cylinderx1", "wheatx4"}));
+    // The ground's planes come after everything else that is opaque.
+    EXPECT_EQ(batch_kinds(list), (std::vector<std::string>{"boxx3", "cylinderx1", "cylinderx1", "wheatx4", "planex2"}));
     // Each item keeps its own colour, nearest first within the batch.
     ASSERT_EQ(list.batches[0].count, 3u);
     EXPECT_EQ(list.items[0].color, Color(1, 0, 0, 1));
