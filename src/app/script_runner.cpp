@@ -93,6 +93,39 @@ bool number_matches(double actual, std::string_view expected) {
 
 bool is_bool_word(const std::string& s) { return s == "true" || s == "false"; }
 
+// "[1, 2.5, 0..3]": numbers compare as numbers (each may be a range), anything else as JSON.
+bool list_matches(const Json& actual, std::string_view want) {
+    while (!want.empty() && std::isspace(static_cast<unsigned char>(want.front()))) want.remove_prefix(1);
+    while (!want.empty() && std::isspace(static_cast<unsigned char>(want.back()))) want.remove_suffix(1);
+    if (want.size() < 2 || want.front() != '[' || want.back() != ']') return false;
+    Json whole = Json::parse(want, nullptr, false);
+    if (!whole.is_discarded() && whole == actual) return true;
+    std::vector<std::string> items;
+    std::string item;
+    int depth = 0;
+    for (char c : want.substr(1, want.size() - 2)) {
+        if (c == '[' || c == '{') ++depth;
+        if (c == ']' || c == '}') --depth;
+        if (c == ',' && depth == 0) {
+            items.push_back(item);
+            item.clear();
+        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+            item += c;
+        }
+    }
+    if (!item.empty() || !items.empty()) items.push_back(item);
+    if (items.size() != actual.size()) return false;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (actual[k].is_number()) {
+            if (!number_matches(actual[k].get<double>(), items[k])) return false;
+        } else {
+            Json e = Json::parse(items[k], nullptr, false);
+            if (e.is_discarded() || e != actual[k]) return false;
+        }
+    }
+    return true;
+}
+
 struct Arity {
     std::size_t min, max;  // words after the command; max 99 = rest of line
 };
@@ -414,16 +447,7 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         else if (v.is_boolean()) ok = (want == "true") == v.get<bool>() && is_bool_word(want);
         else if (v.is_string()) ok = v.get<std::string>() == want;
         else if (v.is_object() && v.contains("ref")) ok = v["ref"].is_null() ? want == "null" : v["ref"].get<std::string>() == want;
-        else if (v.is_array()) {
-            Json e = Json::parse(want, nullptr, false);
-            ok = e.is_array() && e.size() == v.size();
-            for (std::size_t k = 0; ok && k < e.size(); ++k) {
-                if (v[k].is_number() && e[k].is_number())
-                    ok = number_matches(v[k].get<double>(), e[k].dump());
-                else
-                    ok = v[k] == e[k];
-            }
-        }
+        else if (v.is_array()) ok = list_matches(v, want);
         return ok ? "" : "the field is " + v.dump();
     }
     if (what == "timescale") {

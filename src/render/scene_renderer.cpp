@@ -214,7 +214,7 @@ void set3(GLint where, const Vec3& v) { glUniform3fv(where, 1, glm::value_ptr(v)
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-    mesh_program_ = make_program(kMeshVertex, kMeshFragment);
+    mesh_program_ = std::getenv("FURROW_NOTEX") ? make_program(kMeshVertex, "#version 300 es\nprecision mediump float;\nin vec3 v_base; in vec3 v_direct; in highp vec3 v_shadow; in float v_alpha; out vec4 o_color; void main(){ o_color = vec4(v_base + v_direct, v_alpha); }\n") : make_program(kMeshVertex, kMeshFragment);
     shadow_program_ = make_program(kShadowVertex, kShadowFragment);
     sky_program_ = make_program(kSkyVertex, kSkyFragment);
     sun_program_ = make_program(kSunVertex, kSunFragment);

@@ -142,12 +142,19 @@ frames 3
 expect log "probe tick"
 expect timescale 1
 expect field Crate Transform position [1, 2, 3]
+expect field Crate Transform position [0.5..1.5, 2, 2..4]
 dump Canvas
 prefs clear
 expect pref int LevelNo 0
 )");
     EXPECT_EQ(r.result.exit_code, 0) << r.result.message;
     EXPECT_NE(r.out.find("\"ScriptProbe\""), std::string::npos);
+}
+
+TEST(ScriptRunner, ListRangesMustHoldForEveryElement) {
+    EXPECT_EQ(run_script("scene Probe\nexpect field Crate Transform position [0..2, 2, 3]\n").result.exit_code, 0);
+    EXPECT_EQ(run_script("scene Probe\nexpect field Crate Transform position [0..2, 2, 4..5]\n").result.exit_code, 1);
+    EXPECT_EQ(run_script("scene Probe\nexpect field Crate Transform position [1, 2]\n").result.exit_code, 1);
 }
 
 TEST(ScriptRunner, RefusedOrMissingTargetsFailTheLine) {
