@@ -16,8 +16,34 @@
 #include "levels/selection_screen_back_handler.hpp"
 #include "levels/selection_ui.hpp"
 #include "levels/ui_handler.hpp"
+#include "levels/destroy_objects.hpp"
+#include "levels/machine_animation_handler.hpp"
+#include "levels/machine_down_indicator.hpp"
+#include "levels/on_off_manager.hpp"
+#include "levels/truck_disabling.hpp"
+#include "tasks/farming_tool_controle.hpp"
+#include "tasks/farming_tool_controle_other.hpp"
+#include "tasks/machines_handler.hpp"
+#include "tasks/rotaion_controller.hpp"
 #include "platform/type_registry.hpp"
 #include "tasks/pic_objec_script.hpp"
+#include "tasks/cart_following.hpp"
+#include "tasks/cart_objeccts_manager.hpp"
+#include "tasks/gameover_manager.hpp"
+#include "tasks/reached_home.hpp"
+#include "tasks/drop_object_script.hpp"
+#include "tasks/fruitmanager.hpp"
+#include "platform/task_package_types.hpp"
+#include "tasks/sliderfilling.hpp"
+#include "tasks/wheet_cutter_manager.hpp"
+#include "tasks/collosion.hpp"
+#include "tasks/circular_progress_bar.hpp"
+#include "tasks/dust.hpp"
+#include "tasks/seccond_level_man_handler.hpp"
+#include "tasks/hulll_start.hpp"
+#include "tasks/check_point_handler.hpp"
+#include "tasks/parking_controller.hpp"
+#include "tasks/parking_manager.hpp"
 #include "vehicles/boriwala_farmer_movement.hpp"
 #include "vehicles/driver_riding_handler.hpp"
 #include "vehicles/farmer_movement.hpp"
@@ -36,6 +62,15 @@ namespace furrow {
 void register_game_types() {
     TypeRegistry& r = TypeRegistry::instance();
     r.add<UIHandler>();
+    r.add<OnOffManager>();
+    r.add<TruckDisabling>();
+    r.add<DestroyObjects>();
+    r.add<MachineDownIndicator>();
+    r.add<MachineAnimationHandler>();
+    r.add<FarmingToolControle>();
+    r.add<FarmingToolControleOther>();
+    r.add<MachinesHandler>();
+    r.add<RotaionController>();
     r.add<GamePlayController>();
     r.add<GamePlaySceneBackHandler>();
     r.add<AdsManager>();
@@ -63,6 +98,24 @@ void register_game_types() {
     r.add<BoriwalaFarmerMovement>();
     r.add<PlayerMove>();
     r.add<PicObjecScript>();
+    r.add<CartObjecctsManager>();
+    r.add<CartManagement>();
+    r.add<CartFollowtoPlayer>();
+    r.add<ReachedHome>();
+    r.add<GameoverManager>();
+    r.add<DropObjectScript>();
+    r.add<fruitmanager>();
+    register_task_package_types();
+    r.add<Sliderfilling>();
+    r.add<WheetCutterManager>();
+    r.add<collosion>();
+    r.add<CircularProgressBar>();
+    r.add<dust>();
+    r.add<SeccondLevelManHandler>();
+    r.add<HulllStart>();
+    r.add<ParkingController>();
+    r.add<ParkingManager>();
+    r.add<CheckPointHandler>();
     r.add<ControlSetting>();
     r.add<SteeringWheelExtension>();
     r.add<MobileInputGet>();

@@ -5,6 +5,7 @@
 #include "platform/input_packages/input_package_types.hpp"
 #include "platform/physics/physics_types.hpp"
 #include "platform/render_model/render_model_types.hpp"
+#include "platform/task_package_types.hpp"
 #include "platform/vehicles/vehicle_package_types.hpp"
 #include "platform/transform.hpp"
 #include "platform/type_registry.hpp"
@@ -35,6 +36,7 @@ void register_engine_types() {
     register_render_model_types();
     register_input_package_types();
     register_vehicle_package_types();
+    register_task_package_types();
 }
 
 }  // namespace furrow

@@ -281,27 +281,28 @@ void build_front_wheel(Builder& b, int sides) {
 }
 
 void build_wheat(Builder& b) {
-    // A tuft of five stalks with their ears and two leaves: cheap enough for hundreds in a field.
+    // A tuft of five stalks, each a thin blade under a three-sided ear, and two leaves: some
+    // forty triangles, cheap enough for hundreds in a field.
     struct Stalk {
-        float x, z, height, lean_x, lean_z;
+        float x, z, height, lean_x, lean_z, turn;
     };
-    static constexpr std::array<Stalk, 5> kStalks{{{0.0f, 0.0f, 1.0f, 0.0f, 4.0f},
-                                                   {0.3f, 0.18f, 0.86f, 6.0f, -7.0f},
-                                                   {-0.28f, 0.22f, 0.9f, -5.0f, 6.0f},
-                                                   {0.2f, -0.3f, 0.8f, 5.0f, -4.0f},
-                                                   {-0.22f, -0.25f, 0.84f, -6.0f, 5.0f}}};
+    static constexpr std::array<Stalk, 5> kStalks{{{0.0f, 0.0f, 1.0f, 0.0f, 4.0f, 0.0f},
+                                                   {0.3f, 0.18f, 0.86f, 6.0f, -7.0f, 1.1f},
+                                                   {-0.28f, 0.22f, 0.9f, -5.0f, 6.0f, 2.3f},
+                                                   {0.2f, -0.3f, 0.8f, 5.0f, -4.0f, 0.6f},
+                                                   {-0.22f, -0.25f, 0.84f, -6.0f, 5.0f, 1.7f}}};
     for (const Stalk& s : kStalks) {
-        b.place(translate({s.x, 0.0f, s.z}) * turn_x(s.lean_x) * turn_z(s.lean_z));
-        const float ear = s.height * 0.7f;
-        b.paint(Vec3(0.78f, 0.8f, 0.62f), 1.0f);
-        b.lathe({{0.0f, 0.0f}, {0.022f, 0.0f}, {0.0f, ear + 0.02f}}, 3, false);
+        b.place(translate({s.x, 0.0f, s.z}) * turn_x(s.lean_x) * turn_z(s.lean_z) * turn_y(glm::degrees(s.turn)));
+        const float ear = s.height * 0.68f;
+        b.paint(Vec3(0.74f, 0.78f, 0.6f), 1.0f);
+        b.sheet({-0.02f, 0.0f, 0.0f}, {0.02f, 0.0f, 0.0f}, {0.0f, ear + 0.02f, 0.0f});
         b.paint(Vec3(1.0f), 1.0f);
-        b.lathe({{0.0f, ear}, {0.05f, ear + 0.1f}, {0.0f, s.height}}, 4, false, 0.4f);
+        b.lathe({{0.0f, ear}, {0.065f, ear + 0.1f}, {0.0f, s.height}}, 3, false, s.turn);
     }
     b.unplace();
     b.paint(Vec3(0.55f, 0.72f, 0.42f), 1.0f);
-    b.sheet({0.02f, 0.0f, 0.02f}, {0.06f, 0.0f, -0.03f}, {0.32f, 0.42f, -0.1f});
-    b.sheet({-0.02f, 0.0f, 0.0f}, {-0.05f, 0.0f, 0.05f}, {-0.3f, 0.38f, 0.2f});
+    b.sheet({0.02f, 0.0f, 0.02f}, {0.07f, 0.0f, -0.03f}, {0.34f, 0.42f, -0.1f});
+    b.sheet({-0.02f, 0.0f, 0.0f}, {-0.06f, 0.0f, 0.05f}, {-0.32f, 0.38f, 0.2f});
 }
 
 void build_tree(Builder& b) {

@@ -1,11 +1,11 @@
 #include "render/renderer.hpp"
 
-#include "render/backdrop_pass.hpp"
+#include "render/scene_renderer.hpp"
 
 namespace furrow {
 
 Renderer::Renderer(const std::filesystem::path& asset_dir)
-    : scene_(std::make_unique<BackdropPass>()), ui_(asset_dir / "fonts") {}
+    : scene_(std::make_unique<SceneRenderer>()), ui_(asset_dir / "fonts") {}
 
 Renderer::~Renderer() = default;
 

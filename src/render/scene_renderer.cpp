@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
-#include <cstring>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -214,7 +212,7 @@ void set3(GLint where, const Vec3& v) { glUniform3fv(where, 1, glm::value_ptr(v)
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-    mesh_program_ = std::getenv("FURROW_NOTEX") ? make_program(kMeshVertex, "#version 300 es\nprecision mediump float;\nin vec3 v_base; in vec3 v_direct; in highp vec3 v_shadow; in float v_alpha; out vec4 o_color; void main(){ o_color = vec4(v_base + v_direct, v_alpha); }\n") : make_program(kMeshVertex, kMeshFragment);
+    mesh_program_ = make_program(kMeshVertex, kMeshFragment);
     shadow_program_ = make_program(kShadowVertex, kShadowFragment);
     sky_program_ = make_program(kSkyVertex, kSkyFragment);
     sun_program_ = make_program(kSunVertex, kSunFragment);
@@ -262,9 +260,8 @@ SceneRenderer::SceneRenderer() {
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize);
     // Compared in the sampler; linear filtering gives a 2x2 soft edge.
-    const GLint filter = std::getenv("FURROW_NEAREST") ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -424,10 +421,8 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
     gather_draw_list(world, view, light.shadows ? &shadow : nullptr, list_);
     upload_instances();
 
-    const char* exp = std::getenv("FURROW_EXP");
-    auto has = [&](const char* k) { return exp && std::strstr(exp, k); };
     // The shadow map is cleared to "nothing in the way" even when nothing casts.
-    if (!has("noshadow")) draw_shadow_map(shadow, stats);
+    draw_shadow_map(shadow, stats);
     glViewport(0, 0, viewport.width, viewport.height);
 
     // Sky first, behind everything, then the sun on it.
@@ -472,7 +467,7 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
                 glDisable(GL_POLYGON_OFFSET_FILL);
             }
         }
-        if (!has("nomesh")) draw_batch(b, 0, stats);
+        draw_batch(b, 0, stats);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -480,7 +475,7 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
     pl.tint = light.sky_ambient + light.sun * 0.7f;
     pl.fog_color = light.horizon;
     pl.fog_density = light.fog_density;
-    if (!has("nopart")) particles_.draw(world, view, pl, stats);
+    particles_.draw(world, view, pl, stats);
 
     counts_.batches = static_cast<int>(list_.batches.size());
     counts_.instances = static_cast<int>(list_.items.size());

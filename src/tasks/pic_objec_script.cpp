@@ -1,5 +1,6 @@
 #include "tasks/pic_objec_script.hpp"
 
+#include "tasks/cart_guidance.hpp"
 #include "vehicles/boriwala_farmer_movement.hpp"
 
 namespace furrow {
@@ -17,7 +18,9 @@ void PicObjecScript::PicFunction() {
         ObjectsToDrop.at(i)->set_active(true);
     }
     status = false;
-    // The minimap guidance ("PicableBoria" off, "DropableBoria" on) comes with the goods task.
+    // The guidance moves from the sack pile to the destination.
+    marker_of_named("PicableBoria").set_active(false);
+    marker_of_named("DropableBoria").set_active(true);
     ButtonToPic->set_active(false);
 }
 

@@ -2,7 +2,8 @@
 // The sack pick button of the goods levels on foot. `status` says whether the farmer's hands are
 // free; the sack carrier (BoriwalaFarmerMovement) reads it to offer the pick or the drop button,
 // and the drop side sets it back to true once a sack is placed. A pick hides sack i at the
-// pick-up place and shows it as carried, for every sack picked so far.
+// pick-up place and shows it as carried, for every sack picked so far, and moves the minimap
+// guidance from the pile ("PicableBoria") to the destination ("DropableBoria").
 
 #include <vector>
 

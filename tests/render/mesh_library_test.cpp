@@ -25,7 +25,7 @@ struct KindCase {
 // Every kind the render model lists, with its budget. Wheat is drawn hundreds of times a frame.
 const KindCase kKinds[] = {
     {"box", 12, true},          {"cylinder", 48, true},    {"sphere", 150, true},       {"capsule", 200, true},
-    {"plane", 300, false},        {"cone", 24, true},        {"wheel", 260, true},        {"wheat", 80, true},
+    {"plane", 300, false},        {"cone", 24, true},        {"wheel", 260, true},        {"wheat", 48, true},
     {"tree", 260, true},        {"fence", 48, true},       {"cart", 450, true},         {"horse", 220, true},
     {"cab", 140, true},         {"bonnet", 60, true},      {"exhaust", 100, true},      {"rear_wheel", 400, true},
     {"front_wheel", 450, true}, {"decal", 24, false},

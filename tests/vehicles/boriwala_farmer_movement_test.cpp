@@ -12,6 +12,7 @@
 #include "platform/physics/primitive_colliders.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/physics/terrain_collider.hpp"
+#include "platform/minimap_marker.hpp"
 #include "platform/world.hpp"
 #include "tasks/pic_objec_script.hpp"
 #include "vehicles/boriwala_farmer_movement.hpp"
@@ -44,6 +45,9 @@ struct GoodsYard {
         pic_button->set_active(false);
         drop_button = w.create("DropButton");
         drop_button->set_active(false);
+        // The minimap guidance that a pick moves from the sacks to the destination.
+        w.create("PicableBoria")->add_component<MinimapMarker>();
+        w.create("DropableBoria")->add_component<MinimapMarker>()->active = false;
         GameObject* controller = w.create("PickController");
         pick = controller->add_component<PicObjecScript>();
         pick->ButtonToPic = pic_button;
