@@ -37,11 +37,8 @@ void SoundSetting::SliderValue() {
 }
 
 void SoundSetting::SoundOnOff() {
-    log_info("clic" + std::to_string(prefs().get_int(kSoundOnOff, 0)));
-    bool was_on = prefs().get_int(kSoundOnOff, 0) != 0;
-    prefs().set_int(kSoundOnOff, was_on ? 0 : 1);
-    set_canvas_sound_enabled(!was_on);
-    set_button_picture(soundbtn, was_on ? soundoff : soundon);
+    bool now_on = toggle_canvas_sound();
+    set_button_picture(soundbtn, now_on ? soundon : soundoff);
     log_info("clic" + std::to_string(prefs().get_int(kSoundOnOff, 0)));
 }
 
