@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/render_model/camera.hpp"
 #include "platform/render_model/material_library.hpp"
 #include "platform/render_model/mesh_renderer.hpp"
 #include "platform/world.hpp"
@@ -194,6 +195,36 @@ TEST_F(DrawLists, AnItemCarriesItsObjectsPoseAndItsSize) {
     r->size = {10, 0, 10};
     const DrawItem flat = draw_item(*r, view_);
     EXPECT_NEAR(glm::normalize(flat.normal * kUp).y, 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace furrow
+
+namespace furrow {
+namespace {
+
+// A farm yard of 250 wheat stalks, a tractor, trees, fences and buildings: every kind of mesh
+// draws in one batch however many renderers use it.
+TEST(DrawListScenes, AFarmYardDrawsInABatchPerMesh) {
+    materials().clear();
+    {
+        World w(FURROW_TEST_FIXTURES "/render");
+        w.load_scene("FarmYard");
+        w.frame(1.0f / 60.0f);
+        const Camera* camera = active_camera(w);
+        ASSERT_NE(camera, nullptr);
+        const CameraView view = camera_view(*camera, 16.0f / 9.0f);
+        DrawList list;
+        gather_draw_list(w, view, nullptr, list);
+        std::size_t wheat = 0, wheat_batches = 0;
+        for (const Batch& b : list.batches)
+            if (b.key.mesh.kind == "wheat") wheat += b.count, ++wheat_batches;
+        EXPECT_EQ(wheat, 250u);
+        EXPECT_EQ(wheat_batches, 1u);
+        EXPECT_LE(list.batches.size(), 20u);
+        EXPECT_GE(list.items.size(), 280u);
+    }
+    materials().clear();
 }
 
 }  // namespace
