@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/autoplay.hpp"
 #include "app/desktop_game.hpp"
 #include "app/headless_game.hpp"
 #include "app/script_runner.hpp"
@@ -20,6 +21,10 @@ constexpr const char* kUsage =
     "  --headless            run without a window, GL or audio device\n"
     "  --script FILE         run an automation script (headless); exit 0 when every expect holds,\n"
     "                        1 at the first failing line, 2 for a malformed script\n"
+    "  --autoplay            play levels as a player would along assets/autoplay/SCENE.json (headless);\n"
+    "                        exit 0 only when every level is won\n"
+    "  --level N | --all     the autoplay's level, or all of them (the default)\n"
+    "  --scene NAME          the autoplay's scene (default MainGameplay)\n"
     "  --prefs FILE          the preference file (default: in memory for scripts)\n"
     "  --seed N              seed of the game's random numbers (default 1)\n"
     "  --dt SECONDS          fixed frame time of the headless game (default 1/60)\n"
@@ -32,6 +37,8 @@ void print_usage(std::ostream& out) { out << kUsage << kDesktopUsage; }
 struct Options {
     bool headless = false;
     bool verbose = false;
+    bool autoplay = false;
+    AutoplayOptions play;
     std::optional<std::string> script;
     HeadlessOptions game;
     DesktopOptions desktop;
@@ -63,6 +70,19 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             o.verbose = true;
         } else if (a == "--script" && value(v)) {
             o.script = std::string(v);
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--all") {
+            o.play.levels.clear();
+        } else if (a == "--level" && value(v)) {
+            int n = -1;
+            if (!parse_number(v, n) || n < 0) {
+                std::cerr << "furrow: --level takes a level number, not '" << v << "'\n" << kUsage;
+                return 2;
+            }
+            o.play.levels = {n};
+        } else if (a == "--scene" && value(v)) {
+            o.play.scene = std::string(v);
         } else if (a == "--prefs" && value(v)) {
             o.game.prefs_file = std::string(v);
         } else if (a == "--seed" && value(v)) {
@@ -91,13 +111,17 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
                 return 2;
             }
         } else {
-            bool known = is_desktop_flag(a) || a == "--script" || a == "--prefs" || a == "--seed" || a == "--dt" || a == "--frames";
+            bool known = is_desktop_flag(a) || a == "--script" || a == "--level" || a == "--scene" || a == "--prefs" || a == "--seed" || a == "--dt" || a == "--frames";
             std::cerr << "furrow: " << (known ? "missing value for " : "unknown option ") << a << "\n" << kUsage;
             return 2;
         }
     }
     if (o.headless && o.desktop.any()) {
         std::cerr << "furrow: the desktop game's flags do not go with --headless\n" << kUsage;
+        return 2;
+    }
+    if (o.autoplay && (!o.headless || o.script)) {
+        std::cerr << "furrow: --autoplay runs headless, without a script; add --headless\n" << kUsage;
         return 2;
     }
     if (o.script && !o.headless) {
@@ -114,6 +138,10 @@ int run_furrow(int argc, char** argv) {
     if (auto status = parse(argc, argv, o)) return *status;
     log_set_echo(true, o.verbose ? LogLevel::info : LogLevel::warning);
     if (!o.headless) return run_desktop_game(o.game, o.desktop);
+    if (o.autoplay) {
+        o.play.game = o.game;
+        return run_autoplay(o.play, std::cout);
+    }
     HeadlessGame game(o.game);
     if (o.script) {
         ScriptRunner runner(game, std::cout);

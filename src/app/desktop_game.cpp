@@ -15,6 +15,7 @@
 #include "app/desktop_audio.hpp"
 #include "app/input_recorder.hpp"
 #include "app/key_map.hpp"
+#include "app/menu_focus.hpp"
 #include "app/pointer_input.hpp"
 #include "platform/log.hpp"
 #include "render/renderer.hpp"
@@ -104,9 +105,11 @@ private:
     std::unique_ptr<InputRecorder> recorder_;
     PointerInput pointers_;
     KeyMapper keys_;
+    MenuFocus focus_;
     std::map<SDL_FingerID, int> fingers_;
     std::map<std::string, bool> pad_held_;
     std::set<std::string> typing_keys_;  // went down into an input field
+    std::set<std::string> focus_keys_;   // went down moving or clicking the menu focus
     std::vector<SDL_GameController*> pads_;
     int width_ = 0, height_ = 0;  // drawable pixels
     bool quit_ = false;
@@ -199,6 +202,16 @@ void DesktopGame::key(const SDL_KeyboardEvent& k) {
         return;
     }
     if (!down && typing_keys_.erase(name)) return;
+    // Menu navigation takes arrows, Tab, Return and Space unless they work a held control.
+    if (down) {
+        UiLayout layout = lay_out_ui(game_->world(), static_cast<float>(width_), static_cast<float>(height_));
+        bool shift = (k.keysym.mod & KMOD_SHIFT) != 0;
+        if (focus_.key_down(game_->world(), layout, name, shift, recorder_.get())) {
+            focus_keys_.insert(name);
+            return;
+        }
+    }
+    if (!down && focus_keys_.erase(name)) return;
     keys_.keyboard(game_->world(), name, down, recorder_.get());
 }
 
@@ -257,6 +270,7 @@ void DesktopGame::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             Vec2 p = window_point(e.button.x, e.button.y);
+            if (e.type == SDL_MOUSEBUTTONDOWN) focus_.clear();
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 pointers_.down(lay_out_ui(world, static_cast<float>(width_), static_cast<float>(height_)), 0, p, rec);
             else
@@ -273,6 +287,7 @@ void DesktopGame::handle(const SDL_Event& e) {
             int id = finger_pointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) break;
             if (e.type == SDL_FINGERDOWN) {
+                focus_.clear();
                 pointers_.down(lay_out_ui(world, static_cast<float>(width_), static_cast<float>(height_)), id, p, rec);
             } else if (e.type == SDL_FINGERUP) {
                 pointers_.up(id, p, rec);
@@ -315,6 +330,8 @@ void DesktopGame::draw() {
     World& world = game_->world();
     UiLayout layout = lay_out_ui(world, static_cast<float>(width_), static_cast<float>(height_));
     UiExtras extras;
+    focus_.update(world, layout);
+    extras.focused = focus_.focused();
     extras.editing = pointers_.focused();
     extras.edit_text = pointers_.edit_text();
     extras.caret_visible = (SDL_GetTicks() / 500) % 2 == 0;

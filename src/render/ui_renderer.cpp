@@ -72,6 +72,7 @@ void UiRenderer::draw(const UiLayout& layout, const UiExtras& extras, RenderStat
         } else if (img) {
             image(w, *img, look, scale);
         }
+        if (&o == extras.focused) focus_ring(w.rect, scale);
         if (const InputField* f = o.get_component<InputField>(); f && f->enabled()) input_field(w, *f, extras, scale);
         if (const Text* t = o.get_component<Text>(); t && t->enabled() && !t->text.empty()) {
             int pixels = static_cast<int>(std::lround(static_cast<float>(t->font_size) * scale));
@@ -224,6 +225,18 @@ float UiRenderer::text(std::string_view s, FontFace face, int pixels, const Colo
         }
     }
     return end;
+}
+
+// A bright frame just outside the keyboard-focused button, under its label.
+void UiRenderer::focus_ring(const ScreenRect& r, float scale) {
+    float t = std::max(2.0f, 4.0f * scale), gap = std::max(1.0f, 3.0f * scale);
+    ScreenRect o{r.x - gap - t, r.y - gap - t, r.w + 2 * (gap + t), r.h + 2 * (gap + t)};
+    const UvRect& uv = sprites_.white().uv;
+    Color ink{1.0f, 0.92f, 0.35f, 1.0f};
+    batch_.quad({o.x, o.y, o.w, t}, uv, ink, UiInk::sprite);
+    batch_.quad({o.x, o.y + o.h - t, o.w, t}, uv, ink, UiInk::sprite);
+    batch_.quad({o.x, o.y + t, t, o.h - 2 * t}, uv, ink, UiInk::sprite);
+    batch_.quad({o.x + o.w - t, o.y + t, t, o.h - 2 * t}, uv, ink, UiInk::sprite);
 }
 
 void UiRenderer::overlay(const std::vector<std::string>& lines, const ScreenRect& screen, float scale) {

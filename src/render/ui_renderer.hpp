@@ -24,6 +24,8 @@ class Text;
 
 /// What the interface shows that the scene does not hold.
 struct UiExtras {
+    /// The button the keyboard focus is on, drawn with a ring; null for none.
+    const GameObject* focused = nullptr;
     /// The input field being typed into and what is typed so far.
     const GameObject* editing = nullptr;
     std::string_view edit_text;
@@ -49,6 +51,7 @@ private:
     /// Lays out and draws text in `r`; returns the right end of the last line.
     float text(std::string_view s, FontFace face, int pixels, const Color& color, const ScreenRect& r,
                std::string_view alignment, bool wrap, bool shadow, const ScreenRect* clip = nullptr);
+    void focus_ring(const ScreenRect& r, float scale);
     void overlay(const std::vector<std::string>& lines, const ScreenRect& screen, float scale);
 
     SpriteAtlas sprites_;

@@ -1,0 +1,35 @@
+#pragma once
+// The autoplay bot: plays levels from a fresh store the way a player would, pressing only the
+// on-screen controls and reading what the screen shows, along the scene's plan
+// (assets/autoplay/SCENE.json). Prints a progress line per step and a table of results; exit 0
+// only when every requested level is won, 1 otherwise, 2 when the plan cannot be used.
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/headless_game.hpp"
+
+namespace furrow {
+
+struct AutoplayOptions {
+    HeadlessOptions game;  // prefs_file is ignored: every level starts from a fresh store
+    std::string scene = "MainGameplay";
+    std::vector<int> levels;  // empty: all of the plan's levels
+    std::optional<std::filesystem::path> plan_file;  // default: ASSETS/autoplay/SCENE.json
+};
+
+struct AutoplayLevelResult {
+    std::string level;   // "3", or the scene's name for a single-plan scene
+    std::string result;  // won, failed or stuck
+    double game_time = 0.0;
+    std::string note;  // why it is stuck ("no plan", "step 4/9 drive_to Gate timed out ...")
+};
+
+/// Plays the levels; fills `results` (when given) and prints progress and the table to `out`.
+int run_autoplay(const AutoplayOptions& options, std::ostream& out,
+                 std::vector<AutoplayLevelResult>* results = nullptr);
+
+}  // namespace furrow

@@ -1,0 +1,294 @@
+#include "app/autoplay_plan.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace furrow {
+namespace {
+
+// What is wrong with one part of the plan; the parser adds where it is.
+struct PlanError {
+    std::string what;
+};
+
+[[noreturn]] void bad(const std::string& what) { throw PlanError{what}; }
+
+void only_keys(const Json& j, const std::set<std::string>& keys) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!keys.count(it.key())) bad("unknown key '" + it.key() + "'");
+}
+
+std::string text_of(const Json& j, const char* key) {
+    if (!j.contains(key)) bad(std::string("needs \"") + key + "\"");
+    if (!j[key].is_string() || j[key].get<std::string>().empty()) bad(std::string("\"") + key + "\" is not a name");
+    return j[key].get<std::string>();
+}
+
+float number_of(const Json& j, const char* key, float fallback) {
+    if (!j.contains(key)) return fallback;
+    if (!j[key].is_number()) bad(std::string("\"") + key + "\" is not a number");
+    return j[key].get<float>();
+}
+
+Vec3 point_of(const Json& j) {
+    if (!j.is_array() || j.size() != 3) bad("a point is [x, y, z]");
+    for (const Json& n : j)
+        if (!n.is_number()) bad("a point is [x, y, z]");
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+void range_of(const Json& j, AutoplayCondition& c) {
+    if (j.contains("min")) c.min = number_of(j, "min", 0);
+    if (j.contains("max")) c.max = number_of(j, "max", 0);
+    if (j.contains("equals")) c.equals = j["equals"];
+    if (!c.min && !c.max && !c.equals) bad("needs \"min\", \"max\" or \"equals\"");
+    if (c.min && c.max && *c.min > *c.max) bad("\"min\" is above \"max\"");
+}
+
+AutoplayCondition parse_condition(const Json& j) {
+    if (!j.is_object()) bad("a condition is an object");
+    AutoplayCondition c;
+    if (j.contains("active")) {
+        only_keys(j, {"active", "is"});
+        c.kind = AutoplayCondition::Kind::active;
+        c.object = text_of(j, "active");
+        if (j.contains("is") && !j["is"].is_boolean()) bad("\"is\" is true or false");
+        c.is = j.value("is", true);
+    } else if (j.contains("field")) {
+        only_keys(j, {"field", "object", "component", "min", "max", "equals"});
+        c.kind = AutoplayCondition::Kind::field;
+        c.field = text_of(j, "field");
+        c.object = text_of(j, "object");
+        c.component = text_of(j, "component");
+        range_of(j, c);
+    } else if (j.contains("text")) {
+        only_keys(j, {"text", "equals"});
+        c.kind = AutoplayCondition::Kind::text;
+        c.object = text_of(j, "text");
+        if (!j.contains("equals") || !j["equals"].is_string()) bad("a text condition needs \"equals\": \"...\"");
+        c.equals = j["equals"];
+    } else if (j.contains("pref")) {
+        only_keys(j, {"pref", "kind", "min", "max", "equals"});
+        c.kind = AutoplayCondition::Kind::pref;
+        c.field = text_of(j, "pref");
+        c.kind_of_pref = j.value("kind", std::string("int"));
+        if (c.kind_of_pref != "int" && c.kind_of_pref != "float" && c.kind_of_pref != "string")
+            bad("a stored value's kind is int, float or string");
+        range_of(j, c);
+    } else if (j.contains("near")) {
+        only_keys(j, {"near", "point", "object", "radius"});
+        c.kind = AutoplayCondition::Kind::near;
+        c.object = text_of(j, "near");
+        if (j.contains("point")) c.point = point_of(j["point"]);
+        else c.to_object = text_of(j, "object");
+        c.radius = number_of(j, "radius", 1.0f);
+        if (!(c.radius > 0)) bad("\"radius\" must be above 0");
+    } else {
+        bad("a condition is one of active, field, text, pref, near");
+    }
+    return c;
+}
+
+std::vector<AutoplayCondition> parse_conditions(const Json& j) {
+    std::vector<AutoplayCondition> out;
+    if (j.is_array())
+        for (const Json& c : j) out.push_back(parse_condition(c));
+    else out.push_back(parse_condition(j));
+    return out;
+}
+
+const std::set<std::string> kControlNames = {"pedal", "left", "right", "brake", "joystick", "machine", "walker", "speed"};
+
+std::map<std::string, std::string> parse_controls(const Json& j) {
+    if (!j.is_object()) bad("\"controls\" is an object of names");
+    std::map<std::string, std::string> out;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!kControlNames.count(it.key())) bad("unknown control '" + it.key() + "'");
+        if (!it.value().is_string()) bad("control '" + it.key() + "' is not a name");
+        out[it.key()] = it.value().get<std::string>();
+    }
+    return out;
+}
+
+AutoplayStep parse_step(const Json& j, const std::map<std::string, std::string>& defaults) {
+    if (!j.is_object()) bad("a step is an object");
+    if (!j.contains("action") || !j["action"].is_string()) bad("a step needs \"action\"");
+    const std::string action = j["action"].get<std::string>();
+    AutoplayStep s;
+    s.controls = defaults;
+    if (j.contains("controls"))
+        for (auto& [k, v] : parse_controls(j["controls"])) s.controls[k] = v;
+    s.timeout = number_of(j, "timeout", 10.0f);
+    if (!(s.timeout > 0)) bad("\"timeout\" must be above 0");
+    s.label = action;
+    const std::set<std::string> common = {"action", "timeout", "label", "controls"};
+    auto keys = [&](std::set<std::string> more) {
+        more.insert(common.begin(), common.end());
+        only_keys(j, more);
+    };
+    auto need_control = [&](const char* role) {
+        if (!s.controls.count(role)) bad(std::string("needs the \"") + role + "\" control (in the step or the plan)");
+    };
+    if (action == "press" || action == "release" || action == "click" || action == "drag") {
+        keys({"control", "x", "y"});
+        s.action = action == "press" ? AutoplayStep::Action::press
+                   : action == "release" ? AutoplayStep::Action::release
+                   : action == "click" ? AutoplayStep::Action::click : AutoplayStep::Action::drag;
+        s.control = text_of(j, "control");
+        if (s.action == AutoplayStep::Action::drag) {
+            if (!j.contains("x") || !j.contains("y")) bad("drag needs \"x\" and \"y\"");
+            s.x = number_of(j, "x", 0.5f);
+            s.y = number_of(j, "y", 0.5f);
+            if (s.x < 0 || s.x > 1 || s.y < 0 || s.y > 1) bad("drag's x and y are between 0 and 1");
+        } else if (j.contains("x") || j.contains("y")) {
+            bad("only drag takes x and y");
+        }
+        s.label = action + " " + s.control;
+    } else if (action == "wait") {
+        keys({"seconds"});
+        s.action = AutoplayStep::Action::wait;
+        if (!j.contains("seconds")) bad("wait needs \"seconds\"");
+        s.seconds = number_of(j, "seconds", 0);
+        if (s.seconds < 0) bad("\"seconds\" must not be negative");
+        if (!j.contains("timeout")) s.timeout = s.seconds * 2 + 10;
+    } else if (action == "wait_until") {
+        keys({"until"});
+        s.action = AutoplayStep::Action::wait_until;
+        if (!j.contains("until")) bad("wait_until needs \"until\"");
+        s.until = parse_conditions(j["until"]);
+        const AutoplayCondition& first = s.until.front();
+        s.label = "wait_until " + (first.kind == AutoplayCondition::Kind::pref ? first.field : first.object);
+    } else if (action == "drive_to" || action == "walk_to") {
+        keys({"to", "radius", "max_speed"});
+        bool drive = action == "drive_to";
+        s.action = drive ? AutoplayStep::Action::drive_to : AutoplayStep::Action::walk_to;
+        if (!j.contains("to")) bad(action + " needs \"to\" (a point or an object)");
+        if (j["to"].is_string()) s.to.object = j["to"].get<std::string>();
+        else s.to.point = point_of(j["to"]);
+        s.radius = number_of(j, "radius", drive ? 2.5f : 0.6f);
+        if (!(s.radius > 0)) bad("\"radius\" must be above 0");
+        s.max_speed = number_of(j, "max_speed", 0.0f);
+        if (drive) {
+            for (const char* role : {"pedal", "left", "right", "machine"}) need_control(role);
+        } else {
+            for (const char* role : {"joystick", "walker"}) need_control(role);
+        }
+        if (!j.contains("timeout")) s.timeout = 60.0f;
+        s.label = action + " " + (s.to.point ? "point" : s.to.object);
+    } else {
+        bad("unknown action '" + action + "'");
+    }
+    if (j.contains("label")) s.label = text_of(j, "label");
+    return s;
+}
+
+std::optional<AutoplayProgress> parse_progress(const Json& j) {
+    if (!j.is_object()) bad("\"progress\" is an object");
+    only_keys(j, {"label", "object", "component", "field", "scale"});
+    AutoplayProgress p;
+    p.label = text_of(j, "label");
+    p.object = text_of(j, "object");
+    p.component = text_of(j, "component");
+    p.field = text_of(j, "field");
+    p.scale = number_of(j, "scale", 100.0f);
+    return p;
+}
+
+// Runs `f`, putting `where` in front of what it finds wrong.
+template <class F>
+void at(const std::string& where, F&& f) {
+    try {
+        f();
+    } catch (const PlanError& e) {
+        throw PlanError{where + ": " + e.what};
+    }
+}
+
+std::vector<AutoplayStep> parse_steps(const Json& j, const std::string& where,
+                                      const std::map<std::string, std::string>& defaults) {
+    if (!j.is_array()) bad(where + ": \"steps\" is a list");
+    std::vector<AutoplayStep> out;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        std::string name = j[i].is_object() && j[i].contains("action") && j[i]["action"].is_string()
+                               ? " (" + j[i]["action"].get<std::string>() + ")" : "";
+        at(where + "step " + std::to_string(i + 1) + name, [&] { out.push_back(parse_step(j[i], defaults)); });
+    }
+    return out;
+}
+
+}  // namespace
+
+bool parse_autoplay_plan(const std::string& text, const std::string& file_name, AutoplayPlan& out, std::string& error) {
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = file_name + ": not a JSON object";
+        return false;
+    }
+    AutoplayPlan plan;
+    plan.file = file_name;
+    try {
+        only_keys(j, {"scene", "level_count", "controls", "win", "fail", "start", "levels", "steps", "progress",
+                      "finish_timeout", "win_after_steps"});
+        plan.scene = text_of(j, "scene");
+        if (j.contains("level_count") && !j["level_count"].is_number_integer()) bad("\"level_count\" is a whole number");
+        plan.level_count = j.value("level_count", 0);
+        std::map<std::string, std::string> defaults;
+        if (j.contains("controls")) at("controls", [&] { defaults = parse_controls(j["controls"]); });
+        if (!j.contains("win")) bad("needs \"win\" (what the screen shows when the level is won)");
+        at("win", [&] { plan.win = parse_conditions(j["win"]); });
+        if (j.contains("fail")) at("fail", [&] { plan.fail = parse_conditions(j["fail"]); });
+        if (j.contains("progress")) at("progress", [&] { plan.progress = parse_progress(j["progress"]); });
+        plan.finish_timeout = number_of(j, "finish_timeout", 10.0f);
+        if (j.contains("win_after_steps") && !j["win_after_steps"].is_boolean()) bad("\"win_after_steps\" is true or false");
+        plan.win_after_steps = j.value("win_after_steps", false);
+        if (j.contains("start")) plan.start = parse_steps(j["start"], "start ", defaults);
+        if (j.contains("steps") == j.contains("levels")) bad("needs either \"steps\" (one plan) or \"levels\"");
+        if (j.contains("steps")) {
+            plan.levels[-1].steps = parse_steps(j["steps"], "", defaults);
+            plan.levels[-1].progress = plan.progress;
+        } else {
+            if (!j["levels"].is_object()) bad("\"levels\" is an object by level number");
+            for (auto it = j["levels"].begin(); it != j["levels"].end(); ++it) {
+                int n = -1;
+                const std::string& key = it.key();
+                auto r = std::from_chars(key.data(), key.data() + key.size(), n);
+                if (r.ec != std::errc() || r.ptr != key.data() + key.size() || n < 0 || n >= plan.level_count)
+                    bad("level '" + key + "' is not a level number below level_count " + std::to_string(plan.level_count));
+                std::string where = "level " + key + " ";
+                const Json& lj = it.value();
+                AutoplayLevelPlan& level = plan.levels[n];
+                level.progress = plan.progress;
+                if (lj.is_array()) {
+                    level.steps = parse_steps(lj, where, defaults);
+                } else {
+                    at("level " + key, [&] {
+                        if (!lj.is_object()) bad("a level is a list of steps or {\"steps\": [...]}");
+                        only_keys(lj, {"steps", "progress"});
+                        if (lj.contains("progress")) level.progress = parse_progress(lj["progress"]);
+                    });
+                    level.steps = parse_steps(lj.value("steps", Json::array()), where, defaults);
+                }
+            }
+        }
+    } catch (const PlanError& e) {
+        error = file_name + ": " + e.what;
+        return false;
+    }
+    out = std::move(plan);
+    return true;
+}
+
+bool load_autoplay_plan(const std::filesystem::path& file, AutoplayPlan& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    return parse_autoplay_plan(buf.str(), file.string(), out, error);
+}
+
+}  // namespace furrow
