@@ -245,6 +245,7 @@ bool parse_autoplay_plan(const std::string& text, const std::string& file_name, 
         plan.win_after_steps = j.value("win_after_steps", false);
         if (j.contains("start")) plan.start = parse_steps(j["start"], "start ", defaults);
         if (j.contains("steps") == j.contains("levels")) bad("needs either \"steps\" (one plan) or \"levels\"");
+        std::map<int, int> same_as;  // levels played by another level's plan
         if (j.contains("steps")) {
             plan.levels[-1].steps = parse_steps(j["steps"], "", defaults);
             plan.levels[-1].progress = plan.progress;
@@ -262,14 +263,32 @@ bool parse_autoplay_plan(const std::string& text, const std::string& file_name, 
                 level.progress = plan.progress;
                 if (lj.is_array()) {
                     level.steps = parse_steps(lj, where, defaults);
-                } else {
-                    at("level " + key, [&] {
-                        if (!lj.is_object()) bad("a level is a list of steps or {\"steps\": [...]}");
-                        only_keys(lj, {"steps", "progress"});
-                        if (lj.contains("progress")) level.progress = parse_progress(lj["progress"]);
-                    });
-                    level.steps = parse_steps(lj.value("steps", Json::array()), where, defaults);
+                    continue;
                 }
+                std::map<std::string, std::string> controls = defaults;
+                at("level " + key, [&] {
+                    if (!lj.is_object()) bad("a level is a list of steps, {\"steps\": [...]} or {\"same_as\": N}");
+                    only_keys(lj, {"steps", "progress", "controls", "same_as"});
+                    if (lj.contains("same_as")) {
+                        if (lj.size() != 1) bad("\"same_as\" stands alone");
+                        const Json& other = lj["same_as"];
+                        if (!other.is_number_integer() || other.get<int>() < 0 || other.get<int>() >= plan.level_count ||
+                            other.get<int>() == n)
+                            bad("\"same_as\" names another level number");
+                        same_as[n] = other.get<int>();
+                    }
+                    if (lj.contains("progress")) level.progress = parse_progress(lj["progress"]);
+                    if (lj.contains("controls"))
+                        for (auto& [k, v] : parse_controls(lj["controls"])) controls[k] = v;
+                });
+                level.steps = parse_steps(lj.value("steps", Json::array()), where, controls);
+            }
+            for (auto [n, other] : same_as) {
+                auto found = plan.levels.find(other);
+                if (found == plan.levels.end() || same_as.count(other))
+                    bad("level " + std::to_string(n) + ": \"same_as\" " + std::to_string(other) +
+                        " names a level without steps of its own");
+                plan.levels[n] = found->second;
             }
         }
     } catch (const PlanError& e) {
@@ -280,7 +299,9 @@ bool parse_autoplay_plan(const std::string& text, const std::string& file_name, 
     return true;
 }
 
-bool load_autoplay_plan(const std::filesystem::path& file, AutoplayPlan& out, std::string& error) {
+namespace {
+
+bool read_text(const std::filesystem::path& file, std::string& text, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot be read";
@@ -288,7 +309,49 @@ bool load_autoplay_plan(const std::filesystem::path& file, AutoplayPlan& out, st
     }
     std::stringstream buf;
     buf << in.rdbuf();
-    return parse_autoplay_plan(buf.str(), file.string(), out, error);
+    text = buf.str();
+    return true;
+}
+
+}  // namespace
+
+bool load_autoplay_plan(const std::filesystem::path& file, AutoplayPlan& out, std::string& error) {
+    std::string text;
+    if (!read_text(file, text, error)) return false;
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("levels") || !j["levels"].is_object())
+        return parse_autoplay_plan(text, file.string(), out, error);
+    // A level given as a file name ("MainGameplay/level3.json", beside this file) is read from
+    // there, so each level's plan can live in a file of its own.
+    std::map<std::string, std::string> level_files;  // level number -> its file
+    for (auto it = j["levels"].begin(); it != j["levels"].end(); ++it) {
+        if (!it.value().is_string()) continue;
+        std::string name = it.value().get<std::string>();
+        std::filesystem::path level_file = file.parent_path() / name;
+        if (name.empty() || name.find("..") != std::string::npos || std::filesystem::path(name).is_absolute()) {
+            error = file.string() + ": level " + it.key() + ": '" + name + "' is not a file beside the plan";
+            return false;
+        }
+        std::string level_text;
+        if (!read_text(level_file, level_text, error)) return false;
+        Json level = Json::parse(level_text, nullptr, false);
+        if (level.is_discarded()) {
+            error = level_file.string() + ": not JSON";
+            return false;
+        }
+        it.value() = std::move(level);
+        level_files[it.key()] = level_file.string();
+    }
+    if (level_files.empty()) return parse_autoplay_plan(text, file.string(), out, error);
+    if (parse_autoplay_plan(j.dump(), file.string(), out, error)) return true;
+    // Name the level's own file when the fault is in a level read from one.
+    const std::string prefix = file.string() + ": level ";
+    if (error.rfind(prefix, 0) == 0) {
+        std::string rest = error.substr(prefix.size());
+        auto found = level_files.find(rest.substr(0, rest.find_first_of(" :")));
+        if (found != level_files.end()) error = found->second + ": level " + rest;
+    }
+    return false;
 }
 
 }  // namespace furrow

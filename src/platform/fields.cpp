@@ -6,9 +6,23 @@
 
 namespace furrow {
 
+namespace {
+
+// Listeners of type "GameObject" act on the target object itself, as a button that opens or
+// closes a panel does; "SetActive" is the one operation, with a fixed true or false (1 or 0).
+constexpr std::string_view kObjectType = "GameObject";
+constexpr std::string_view kSetActive = "SetActive";
+
+}  // namespace
+
 std::string listener_problem(const EventListener& l) {
     GameObject* target = l.target.get();
     if (!target) return "the listener's target is missing";
+    if (l.type == kObjectType) {
+        if (l.method != kSetActive) return "GameObject has no operation '" + l.method + "' (only SetActive)";
+        if (!std::holds_alternative<int>(l.arg)) return "GameObject.SetActive takes a fixed true or false";
+        return {};
+    }
     const TypeInfo* info = TypeRegistry::instance().find(l.type);
     if (!info) return "unknown component type '" + l.type + "'";
     if (!target->get_component(l.type)) return "'" + target->name() + "' has no " + l.type;
@@ -27,6 +41,11 @@ void UiEvent::invoke(const Value& dynamic_arg) const {
         GameObject* target = l.target.get();
         if (!target) {
             log_error("UI event: the target of " + l.type + "." + l.method + " is missing");
+            continue;
+        }
+        if (l.type == kObjectType) {
+            if (l.method == kSetActive && std::holds_alternative<int>(l.arg)) target->set_active(std::get<int>(l.arg) != 0);
+            else log_error("UI event: " + listener_problem(l));
             continue;
         }
         Component* c = target->get_component(l.type);

@@ -10,7 +10,8 @@
 //    "children": [OBJECT, ...]}
 // All keys but "name" are optional. A reference is a path of names: from a root of the scene
 // ("Canvas/Pause"), or from the component's own object ("./Child", "../Sibling", "."). A UI event
-// is a list of {"target": PATH, "type": "UIHandler", "method": "PauseButtonPressed", "arg": 3}.
+// is a list of {"target": PATH, "type": "UIHandler", "method": "PauseButtonPressed", "arg": 3};
+// {"target": PATH, "type": "GameObject", "method": "SetActive", "arg": false} shows or hides PATH.
 // Any problem (bad JSON, unknown type, field or operation, a path that names nothing) fails the
 // whole load with one message naming the file, the object and the field.
 

@@ -64,6 +64,11 @@ TEST(AutoplayPlan, BadPlansNameTheFileAndTheStep) {
         {R"("levels": {"x1": []}})", "level 'x1' is not a level number"},
         {R"("start": [{"action": "wait"}], "levels": {}})", "start step 1 (wait): wait needs \"seconds\""},
         {R"("fail": {"pref": "Coins", "kind": "double", "min": 1}, "levels": {}})", "fail: a stored value's kind is int, float or string"},
+        {R"("levels": {"1": {"same_as": 1}}})", "level 1: \"same_as\" names another level number"},
+        {R"("levels": {"1": {"same_as": 0, "steps": []}}})", "level 1: \"same_as\" stands alone"},
+        {R"("levels": {"1": {"same_as": 2}}})", "level 1: \"same_as\" 2 names a level without steps of its own"},
+        {R"("levels": {"1": {"same_as": 2}, "2": {"same_as": 0}, "0": []}})", "level 1: \"same_as\" 2 names a level without"},
+        {R"("levels": {"1": {"controls": {"horn": "H"}}}})", "level 1: unknown control 'horn'"},
     };
     for (const BadPlan& c : cases) {
         std::string text = c.json;
@@ -107,6 +112,53 @@ TEST(AutoplayPlan, StepsTakeThePlansControlsUnlessTheyNameTheirOwn) {
     EXPECT_EQ(plan.levels.at(4).progress->label, "field");
     EXPECT_EQ(plan.levels.at(7).progress->label, "bales");
     EXPECT_EQ(plan.start.size(), 1u);
+}
+
+TEST(AutoplayPlan, LevelsTakeTheirOwnControlsAndCanReplayAnotherLevelsPlan) {
+    const char* text = R"({
+      "scene": "Farm", "level_count": 12,
+      "controls": {"machine": "Tractor", "pedal": "HUD/Race", "left": "HUD/Left", "right": "HUD/Right"},
+      "win": {"active": "@UIHandler.GameCompleteDialogue"},
+      "levels": {
+        "0": {"controls": {"machine": "Harvester", "pedal": "Harvester/HUD/Race"},
+              "steps": [{"action": "drive_to", "to": "Bay"}, {"action": "drive_to", "to": "Gate", "controls": {"machine": "Cart"}}]},
+        "7": {"same_as": 0}
+      }})";
+    AutoplayPlan plan;
+    std::string error;
+    ASSERT_TRUE(parse_autoplay_plan(text, "Farm.json", plan, error)) << error;
+    for (int n : {0, 7}) {
+        SCOPED_TRACE(n);
+        const auto& steps = plan.levels.at(n).steps;
+        ASSERT_EQ(steps.size(), 2u);
+        EXPECT_EQ(steps[0].controls.at("machine"), "Harvester");
+        EXPECT_EQ(steps[0].controls.at("pedal"), "Harvester/HUD/Race");
+        EXPECT_EQ(steps[0].controls.at("left"), "HUD/Left");
+        EXPECT_EQ(steps[1].controls.at("machine"), "Cart");
+    }
+}
+
+TEST(AutoplayPlan, LevelsCanLiveInFilesBesideThePlan) {
+    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "autoplay_level_files";
+    std::filesystem::create_directories(dir / "Farm");
+    auto write = [&](const std::filesystem::path& f, const std::string& text) { std::ofstream(dir / f) << text; };
+    write("Farm.json", R"({"scene": "Farm", "level_count": 3, "win": {"active": "Won"},
+                           "levels": {"0": "Farm/level0.json", "1": {"same_as": 0}, "2": "Farm/level2.json"}})");
+    write("Farm/level0.json", R"({"steps": [{"action": "wait", "seconds": 1}]})");
+    write("Farm/level2.json", R"({"steps": [{"action": "wait"}]})");
+    AutoplayPlan plan;
+    std::string error;
+    EXPECT_FALSE(load_autoplay_plan(dir / "Farm.json", plan, error));
+    EXPECT_EQ(error, (dir / "Farm/level2.json").string() + ": level 2 step 1 (wait): wait needs \"seconds\"");
+
+    write("Farm/level2.json", R"({"steps": [{"action": "wait", "seconds": 3}]})");
+    ASSERT_TRUE(load_autoplay_plan(dir / "Farm.json", plan, error)) << error;
+    EXPECT_FLOAT_EQ(plan.levels.at(1).steps.at(0).seconds, 1.0f);
+    EXPECT_FLOAT_EQ(plan.levels.at(2).steps.at(0).seconds, 3.0f);
+
+    write("Farm.json", R"({"scene": "Farm", "level_count": 3, "win": {"active": "Won"}, "levels": {"0": "../escape.json"}})");
+    EXPECT_FALSE(load_autoplay_plan(dir / "Farm.json", plan, error));
+    EXPECT_NE(error.find("is not a file beside the plan"), std::string::npos) << error;
 }
 
 TEST(AutoplayPlan, TheGamesPlansParse) {

@@ -58,11 +58,13 @@ TEST_P(GamePlayControllerTest, KeepsOnlyTheLevelsGroupAndPlacesThePlayerAtItsSta
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, GamePlayControllerTest, ::testing::Range(0, 12));
 
-TEST_F(GamePlayControllerScene, StartPosesDifferSoThatPlacementShows) {
+TEST_F(GamePlayControllerScene, LevelSevenStartsAtLevelZerosPoseAwayFromTheAnchorsOwnPlace) {
+    w.prefs().set_int(kLevelNo, 7);
     load();
-    const auto& starts = w.find("GameController")->get_component<GamePlayController>()->PlayerPositionAtStart;
-    ASSERT_EQ(starts.size(), 12u);
-    EXPECT_GT(glm::distance(starts[0]->transform().position(), starts[7]->transform().position()), 1.0f);
+    Vec3 seven = w.find("Player")->transform().position();
+    ASSERT_NE(w.find_path("Levels/Level0/StartPose", false), nullptr);
+    EXPECT_LT(glm::distance(seven, w.find_path("Levels/Level0/StartPose", false)->transform().position()), 1e-4f);
+    EXPECT_GT(glm::distance(seven, Vec3(0.0f)), 1.0f);  // the anchor's place in the scene file
 }
 
 TEST_F(GamePlayControllerScene, HelpShowsTwoSecondsOfScaledTimeAfterSetUpAndHoldsPlay) {

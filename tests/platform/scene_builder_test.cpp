@@ -236,8 +236,10 @@ TEST_F(SceneBuilderTest, RepeatBuildsRowsAndGrids) {
 
 TEST_F(SceneBuilderTest, UiEventsCallTheWiredMethods) {
     BuildProbe& button = probe("Canvas/PauseButton");
-    ASSERT_EQ(button.on_press.listeners.size(), 5u);
+    ASSERT_EQ(button.on_press.listeners.size(), 6u);
+    ASSERT_FALSE(at("Farm/Barn/Loft").active_self());
     button.on_press.invoke(Value(2.0f));  // the event's own value goes where no argument is fixed
+    EXPECT_TRUE(at("Farm/Barn/Loft").active_self());  // a listener on the object itself
     EXPECT_EQ(probe("Farm").count, 5);
     EXPECT_EQ(probe("Farm/Barn").note, "paused");
     EXPECT_EQ(button.presses, 1);
@@ -250,7 +252,7 @@ TEST_F(SceneBuilderTest, UiEventsCallTheWiredMethods) {
     button.on_press.invoke();
     EXPECT_EQ(probe("Farm").count, 7);
     EXPECT_EQ(button.presses, 2);
-    EXPECT_EQ(error_lines().size(), 1u);
+    EXPECT_EQ(error_lines().size(), 2u);  // the barn's rename and its loft's SetActive
 }
 
 TEST_F(SceneBuilderTest, ObjectPathNamesTheChainFromTheRoot) {
@@ -284,6 +286,7 @@ const BrokenCase kBroken[] = {
     {"BrokenEventArg", {"BrokenEventArg.json", "Crate", "on_press[0]", "lots"}},
     {"BrokenEventArgKind", {"BrokenEventArgKind.json", "Crate", "on_press[0]", "arg", "[1,2]"}},
     {"BrokenEventObjectArg", {"BrokenEventObjectArg.json", "Crate", "on_press[0]", "arg", "Crate/Nowhere"}},
+    {"BrokenSetActive", {"BrokenSetActive.json", "Crate", "on_press[0]", "SetActive", "true or false"}},
     {"BrokenPrefab", {"BrokenPrefab.json", "Crate/Harvester", "prefab", "combine"}},
     {"BrokenPrefabCycle", {"BrokenPrefabCycle.json", "Crate", "prefab", "loop_a", "loop_b"}},
     {"BrokenPrefabChildCycle", {"BrokenPrefabChildCycle.json", "Crate/Egg", "prefab", "nest"}},
