@@ -53,6 +53,7 @@ bool parse_number(std::string_view s, T& out) {
 
 // Returns an exit status when the command line is bad or asks only for help.
 std::optional<int> parse(int argc, char** argv, Options& o) {
+    bool scene_given = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&](std::string_view& v) {
@@ -83,6 +84,7 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             o.play.levels = {n};
         } else if (a == "--scene" && value(v)) {
             o.play.scene = std::string(v);
+            scene_given = true;
         } else if (a == "--prefs" && value(v)) {
             o.game.prefs_file = std::string(v);
         } else if (a == "--seed" && value(v)) {
@@ -116,6 +118,12 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             return 2;
         }
     }
+    // --scene names the autoplay's scene headless and the scene to start in on the desktop.
+    if (scene_given && !o.headless)
+        if (std::string problem = set_desktop_flag(o.desktop, "--scene", o.play.scene); !problem.empty()) {
+            std::cerr << "furrow: " << problem << "\n" << kUsage;
+            return 2;
+        }
     if (o.headless && o.desktop.any()) {
         std::cerr << "furrow: the desktop game's flags do not go with --headless\n" << kUsage;
         return 2;

@@ -362,7 +362,7 @@ void DesktopGame::run_frame(float dt) {
 
 int DesktopGame::run() {
     // What the flags name is checked before a window opens.
-    if (!desktop_.start_scene.empty() &&
+    if (!desktop_.start_scene.empty() && !desktop_.screenshot_dir &&
         !std::filesystem::exists(options_.asset_dir / "scenes" / (desktop_.start_scene + ".json"))) {
         std::cerr << "furrow: --scene " << desktop_.start_scene << ": the build has no such scene\n";
         return 2;
@@ -490,6 +490,14 @@ int DesktopGame::screenshots() {
             char name[64];
             std::snprintf(name, sizeof name, "MainGameplay_level_%02d", level);
             shots.push_back({s, name, level});
+        }
+    }
+    // --scene narrows the set to one scene, or to one level ("MainGameplay_level_03").
+    if (const std::string& only = desktop_.start_scene; !only.empty()) {
+        std::erase_if(shots, [&](const Shot& s) { return s.scene != only && s.file != only; });
+        if (shots.empty()) {
+            std::cerr << "furrow: --scene " << only << " names no scene or level to photograph\n";
+            return 2;
         }
     }
     int status = 0;

@@ -18,7 +18,8 @@ const char* const kDesktopUsage =
     "                        the fixed --dt so that the script replays it exactly\n"
     "  --scene NAME          start in this scene instead of the first\n"
     "  --window WxH          window size in pixels (default 1280x720)\n"
-    "  --screenshot-scenes DIR  write DIR/NAME.png for every scene (and level), then quit\n"
+    "  --screenshot-scenes DIR  write DIR/NAME.png for every scene (and level), then quit; with\n"
+    "                        --scene only that scene or level (MainGameplay_level_03)\n"
     "  --bench-frames N      run N frames, print the median frame, simulation and draw times\n"
     "  keys: arrows/WASD drive and steer, Space handbrake, C camera, P pause, Escape back,\n"
     "        F3 frame times\n";
