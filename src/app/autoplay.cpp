@@ -1,6 +1,7 @@
 #include "app/autoplay.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <ostream>
@@ -64,6 +65,10 @@ public:
                     return finish("stuck", where + " timed out" + (why.empty() ? "" : ": " + why));
                 game_.frame();
                 ++frames;
+                if (std::getenv("FURROW_TRACE") && frames % 30 == 0 && step.action == AutoplayStep::Action::drive_to) {
+                    std::string w2; GameObject* m = find(step.controls.at("machine"), w2);
+                    if (m) { Vec3 p = m->transform().position(); out_ << "  @ " << p.x << " " << p.z << " t=" << world().time().time << " " << why << "\n"; }
+                }
             }
             game_.frame();
             if (progress) print_progress(*progress);
@@ -272,6 +277,11 @@ private:
         case A::wait_until:
             return all_hold(s.until, why);
         case A::drive_to: {
+            if (!s.until.empty() && all_hold(s.until, why)) {
+                hold(s.controls.at("left"), false);
+                hold(s.controls.at("right"), false);
+                return true;
+            }
             SteerView v;
             Vec3 target;
             if (!view_of(s.controls.at("machine"), v, why) || !target_point(s.to, target, why)) return false;
@@ -305,7 +315,8 @@ private:
             if (!stick) return false;
             const std::string& name = s.controls.at("joystick");
             WalkControls w = walk_towards(v, target, s.radius);
-            if (w.arrived) {
+            std::string not_yet;
+            if (w.arrived || (!s.until.empty() && all_hold(s.until, not_yet))) {
                 ui_release(*stick, pointer_for(name));
                 held_.erase(name);
                 return true;

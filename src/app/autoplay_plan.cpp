@@ -161,7 +161,7 @@ AutoplayStep parse_step(const Json& j, const std::map<std::string, std::string>&
         const AutoplayCondition& first = s.until.front();
         s.label = "wait_until " + (first.kind == AutoplayCondition::Kind::pref ? first.field : first.object);
     } else if (action == "drive_to" || action == "walk_to") {
-        keys({"to", "radius", "max_speed"});
+        keys({"to", "radius", "max_speed", "until"});
         bool drive = action == "drive_to";
         s.action = drive ? AutoplayStep::Action::drive_to : AutoplayStep::Action::walk_to;
         if (!j.contains("to")) bad(action + " needs \"to\" (a point or an object)");
@@ -170,6 +170,8 @@ AutoplayStep parse_step(const Json& j, const std::map<std::string, std::string>&
         s.radius = number_of(j, "radius", drive ? 2.5f : 0.6f);
         if (!(s.radius > 0)) bad("\"radius\" must be above 0");
         s.max_speed = number_of(j, "max_speed", 0.0f);
+        // A goal the screen shows (a dialog, a full bar) can end the trip before the waypoint.
+        if (j.contains("until")) s.until = parse_conditions(j["until"]);
         if (drive) {
             for (const char* role : {"pedal", "left", "right", "machine"}) need_control(role);
         } else {

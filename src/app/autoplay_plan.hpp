@@ -45,7 +45,7 @@ struct AutoplayStep {
     std::string control;  // press / release / click / drag
     float x = 0.5f, y = 0.5f;  // drag: normalised inside the control
     float seconds = 0.0f;      // wait: game time
-    std::vector<AutoplayCondition> until;  // wait_until: all hold
+    std::vector<AutoplayCondition> until;  // wait_until: all hold; drive_to / walk_to: stop early once all hold
     AutoplayTarget to;                     // drive_to / walk_to
     float radius = 1.5f;                   // drive_to / walk_to: close enough
     float max_speed = 0.0f;                // drive_to: off the pedal above this (0: no limit)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -29,6 +30,8 @@ namespace {
 constexpr float kLongestFrame = 0.1f;
 constexpr float kScreenshotSeconds = 1.0f;
 constexpr int kLevels = 12;
+// Frames a benchmark runs before it starts counting processor time (shaders compile, caches fill).
+constexpr long long kBenchWarmUp = 30;
 
 double seconds_now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -434,7 +437,12 @@ int DesktopGame::play() {
     const bool fixed = recorder_ != nullptr;
     double last = seconds_now();
     long long frames = 0;
+    // A benchmark also reports the processor time of all the game's threads (the software
+    // renderer's included) per frame, which other programs on the machine do not inflate.
+    std::clock_t cpu_start = std::clock();
+    long long cpu_from = 0;
     while (!quit_ && !world.quit_requested()) {
+        if (frames == kBenchWarmUp) cpu_start = std::clock(), cpu_from = frames;
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
         if (pointers_.focused() && !SDL_IsTextInputActive()) SDL_StartTextInput();
@@ -458,10 +466,12 @@ int DesktopGame::play() {
         const RenderStats& s = renderer_->stats();
         std::printf(
             "scene %s, %lld frames at %dx%d: median frame %.2f ms, simulation %.3f ms, draw %.2f ms; "
-            "%d draw calls, %d triangles a frame\n",
+            "%d draw calls, %d triangles a frame; processor %.2f ms a frame\n",
             world.active_scene().name().c_str(), frames, width_, height_, FrameTimes::median(times_.frame) * 1000.0,
             FrameTimes::median(times_.simulation) * 1000.0, FrameTimes::median(times_.draw) * 1000.0, s.draw_calls,
-            s.triangles);
+            s.triangles,
+            static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC * 1000.0 /
+                static_cast<double>(std::max(1LL, frames - cpu_from)));
     }
     if (desktop_.record) std::cout << "recorded the session to " << desktop_.record->string() << "\n";
     return 0;

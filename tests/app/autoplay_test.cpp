@@ -227,6 +227,46 @@ TEST(AutoplaySteering, DrivesTheTractorToWaypointsInTheTestYard) {
     }
 }
 
+// A trip towards a far waypoint ends as soon as its "until" holds: the win counts only after the
+// steps, near where the trip was cut short, so a trip that ran on to its waypoint would lose.
+TEST(AutoplaySteering, AnUntilEndsATripBeforeItsWaypoint) {
+    log_set_echo(false);
+    struct Trip {
+        const char* steps;
+        const char* win;
+    };
+    const Trip trips[] = {
+        {R"({"action": "walk_to", "to": [-2.2, 0, 40], "timeout": 20,
+             "until": {"near": "@FarmerMovement", "point": [-2.2, 0, -3], "radius": 0.5}})",
+         R"({"near": "@FarmerMovement", "point": [-2.2, 0, -3], "radius": 1.5})"},
+        {R"({"action": "walk_to", "to": "Tractor/TractorRiding/RidingPoint", "radius": 0.5, "timeout": 20},
+            {"action": "click", "control": "Tractor/TractorRiding/RidingHUD/RidingButton", "timeout": 3},
+            {"action": "wait_until", "until": {"field": "enabled", "object": "Tractor", "component": "VehicleController", "equals": true}},
+            {"action": "drive_to", "to": [0, 0, 90], "timeout": 40,
+             "until": {"near": "Tractor", "point": [0, 0, 12], "radius": 2}},
+            {"action": "release", "control": "DrivingHUD/Race"},
+            {"action": "press", "control": "DrivingHUD/Handbrake"},
+            {"action": "wait", "seconds": 3})",
+         R"({"near": "Tractor", "point": [0, 0, 12], "radius": 10})"},
+    };
+    for (const Trip& t : trips) {
+        std::string text = std::string(R"({
+          "scene": "TestYard", "win_after_steps": true, "finish_timeout": 0.1,
+          "controls": {"joystick": "Farmer/JoystickHUD/Joystick", "walker": "@FarmerMovement", "machine": "Tractor",
+                       "pedal": "DrivingHUD/Race", "left": "DrivingHUD/Left", "right": "DrivingHUD/Right"},
+          "win": )") + t.win + R"(,
+          "steps": [)" + t.steps + "]}";
+        AutoplayOptions options;
+        options.scene = "TestYard";
+        options.plan_file = write_plan("until.json", text);
+        std::ostringstream out;
+        std::vector<AutoplayLevelResult> rows;
+        EXPECT_EQ(run_autoplay(options, out, &rows), 0) << t.steps << "\n" << out.str();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].result, "won") << t.steps << ": " << rows[0].note;
+    }
+}
+
 TEST(Autoplay, TheTestYardLapWinsEndToEnd) {
     log_set_echo(false);
     AutoplayOptions options;
