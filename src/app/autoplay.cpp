@@ -1,7 +1,6 @@
 #include "app/autoplay.hpp"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <ostream>
@@ -65,10 +64,6 @@ public:
                     return finish("stuck", where + " timed out" + (why.empty() ? "" : ": " + why));
                 game_.frame();
                 ++frames;
-                if (std::getenv("FURROW_TRACE") && frames % 30 == 0 && step.action == AutoplayStep::Action::drive_to) {
-                    std::string w2; GameObject* m = find(step.controls.at("machine"), w2);
-                    if (m) { Vec3 p = m->transform().position(); out_ << "  @ " << p.x << " " << p.z << " t=" << world().time().time << " " << why << "\n"; }
-                }
             }
             game_.frame();
             if (progress) print_progress(*progress);
