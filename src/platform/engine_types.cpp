@@ -14,6 +14,7 @@
 #include "platform/ui/event_trigger.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/input_field.hpp"
+#include "platform/ui/minimap.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 
@@ -30,6 +31,7 @@ void register_engine_types() {
     r.add<EventTrigger>();
     r.add<Slider>();
     r.add<InputField>();
+    r.add<Minimap>();
     r.add<AudioSource>();
     register_physics_types();
     register_effects_types();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -23,8 +24,9 @@ struct SceneLighting {
 };
 
 namespace {
+inline bool xf(const char* n) { return std::getenv(n) != nullptr; }
 
-constexpr int kShadowSize = 1024;
+const int kShadowSize = xf("X_S512") ? 512 : 1024;
 // Cells along each side of the caster mask (about half a metre each over the map).
 constexpr int kMaskSize = 128;
 // The shadow map covers a ball of this radius round what the camera looks at.
@@ -104,6 +106,45 @@ void main() {
 }
 )";
 
+const char* kOldFragment = R"(#version 300 es
+precision mediump float;
+precision mediump sampler2DShadow;
+uniform sampler2DShadow u_shadow_map;
+in vec3 v_base;
+in vec3 v_direct;
+in highp vec3 v_shadow;
+in float v_alpha;
+out vec4 o_color;
+void main() {
+    o_color = vec4(v_base + v_direct * texture(u_shadow_map, v_shadow), v_alpha);
+}
+)";
+const char* kDirFragment = R"(#version 300 es
+precision mediump float;
+precision mediump sampler2DShadow;
+uniform sampler2DShadow u_shadow_map;
+in vec3 v_base;
+in vec3 v_direct;
+in highp vec3 v_shadow;
+in float v_alpha;
+out vec4 o_color;
+void main() {
+    vec3 c = v_base + v_direct;
+    if (v_direct.r + v_direct.g + v_direct.b > 0.002) c = v_base + v_direct * texture(u_shadow_map, v_shadow);
+    o_color = vec4(c, v_alpha);
+}
+)";
+const char* kNoFragment = R"(#version 300 es
+precision mediump float;
+in vec3 v_base;
+in vec3 v_direct;
+in highp vec3 v_shadow;
+in float v_alpha;
+out vec4 o_color;
+void main() {
+    o_color = vec4(v_base + v_direct, v_alpha);
+}
+)";
 const char* kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 3) in vec4 i_model0;
@@ -221,7 +262,7 @@ void set3(GLint where, const Vec3& v) { glUniform3fv(where, 1, glm::value_ptr(v)
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-    mesh_program_ = make_program(kMeshVertex, kMeshFragment);
+    mesh_program_ = make_program(kMeshVertex, xf("X_NOSFS") ? kNoFragment : xf("X_NOBRANCH") ? kOldFragment : xf("X_DIRONLY") ? kDirFragment : kMeshFragment);
     shadow_program_ = make_program(kShadowVertex, kShadowFragment);
     sky_program_ = make_program(kSkyVertex, kSkyFragment);
     sun_program_ = make_program(kSunVertex, kSunFragment);
@@ -267,10 +308,10 @@ SceneRenderer::SceneRenderer() {
 
     glGenTextures(1, &shadow_texture_);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize);
+    glTexStorage2D(GL_TEXTURE_2D, 1, xf("X_Z16") ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize);
     // Compared in the sampler; linear filtering gives a 2x2 soft edge.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, xf("X_NEAR") ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, xf("X_NEAR") ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -489,8 +530,9 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
     // stands, so the pixels the land covers cost the sky nothing; then decals and see-through
     // things blend over both.
     bool sky_drawn = false;
+    if (xf("X_SKYFIRST")) { glDisable(GL_DEPTH_TEST); draw_sky_behind(view, light, stats); glEnable(GL_DEPTH_TEST); use_mesh_program(view, shadow, light); sky_drawn = true; }
     for (const Batch& b : list_.batches) {
-        if (b.key.pass != DrawPass::opaque && !sky_drawn) {
+        if (b.key.pass != DrawPass::opaque && !sky_drawn && !xf("X_SKYFIRST")) {
             draw_sky_behind(view, light, stats);
             sky_drawn = true;
             use_mesh_program(view, shadow, light);
