@@ -67,10 +67,7 @@ DrawItem draw_item(const MeshRenderer& r, const CameraView& view) {
     item.model = model * glm::scale(glm::mat4(1.0f), mesh_scale(item.key.mesh, r.size));
     item.normal = cofactor(glm::mat3(item.model));
     item.receive_shadows = r.receive_shadows;
-    const Bounds b = world_bounds(item);
-    item.centre = b.centre;
-    item.radius = b.radius;
-    item.depth = glm::dot(b.centre - view.position, view.forward);
+    item.depth = glm::dot(world_bounds(item).centre - view.position, view.forward);
     return item;
 }
 
@@ -82,7 +79,7 @@ void gather_draw_list(const World& world, const CameraView& view, const ShadowVi
         for (MeshRenderer* r : o.get_components<MeshRenderer>()) {
             if (!r->enabled()) continue;
             DrawItem item = draw_item(*r, view);
-            const Bounds b{item.centre, item.radius};
+            const Bounds b = world_bounds(item);
             // A flat plane is the ground things cast onto; it has nothing to cast onto itself.
             const bool casts = r->cast_shadows && item.key.pass == DrawPass::opaque && item.key.mesh.kind != "plane";
             if (shadow && casts && lit.sees(b.centre, b.radius))

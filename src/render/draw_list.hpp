@@ -41,8 +41,6 @@ struct DrawItem {
     Color color{1.0f};
     bool receive_shadows = true;
     float depth = 0.0f;  // of the bounds' centre, along the camera's view
-    Vec3 centre{0.0f};   // a sphere round the drawn mesh, in world space
-    float radius = 0.0f;
 };
 
 struct Batch {

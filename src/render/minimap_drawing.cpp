@@ -17,7 +17,9 @@ public:
     Pen(UiBatch& batch, const UvRect& white)
         : batch_(batch), uv_{(white.u0 + white.u1) * 0.5f, (white.v0 + white.v1) * 0.5f} {}
 
-    void triangle(Vec2 a, Vec2 b, Vec2 c, const Color& color) { batch_.triangle(a, b, c, uv_, uv_, uv_, color, UiInk::sprite); }
+    void triangle(Vec2 a, Vec2 b, Vec2 c, const Color& color) {
+        batch_.triangle(a, b, c, uv_, uv_, uv_, color, UiInk::sprite);
+    }
 
     // A ring between radii r0 < r1 (r0 = 0: a disc), in `segments` steps.
     void ring(Vec2 centre, float r0, float r1, const Color& color, int segments) {
@@ -100,18 +102,23 @@ void draw_minimap(UiBatch& batch, const UvRect& white, const LaidOutWidget& widg
         if (m.on_rim && glm::length(offset) > 1e-4f) {
             // A pointer over the rim toward the far target.
             Vec2 out = glm::normalize(offset), side{-out.y, out.x};
-            Vec2 tip = centre + out * (radius + dot * 0.5f), base = centre + out * (reach + dot * 0.6f);
-            pen.triangle(tip, base + side * dot * 0.75f, base - side * dot * 0.75f, with_alpha(m.color, 0.95f));
+            for (int pass = 0; pass < 2; ++pass) {
+                float grow = pass == 0 ? 1.5f * px : 0.0f;
+                Vec2 tip = centre + out * (radius + dot * 0.8f + grow), base = centre + out * (reach + dot * 0.5f);
+                float w = dot * 0.85f + grow;
+                pen.triangle(tip, base + side * w, base - side * w,
+                             pass == 0 ? Color(0.05f, 0.05f, 0.05f, 0.85f) : with_alpha(m.color, 1.0f));
+            }
         }
         // A halo that grows and fades once a little over a second: where to go next.
-        pen.ring(at, dot * (1.0f + 0.9f * pulse) - 1.5f * px, dot * (1.0f + 0.9f * pulse), with_alpha(m.color, 0.7f * (1.0f - pulse)),
-                 20);
+        float halo = dot * (1.0f + 0.9f * pulse);
+        pen.ring(at, halo - 1.5f * px, halo, with_alpha(m.color, 0.7f * (1.0f - pulse)), 20);
         pen.disc(at, dot + 1.5f * px, {0.05f, 0.05f, 0.05f, 0.85f}, 20);
         pen.disc(at, dot, with_alpha(m.color, 1.0f), 20);
         pen.disc(at + Vec2(-dot * 0.3f, dot * 0.3f), dot * 0.3f, {1.0f, 1.0f, 1.0f, 0.35f}, 10);
     }
 
-    if (view.has_centre) arrow(pen, centre, view.arrow_angle * kTau / 360.0f, std::max(10.0f, radius * 0.22f));
+    if (view.has_centre) arrow(pen, centre, view.arrow_angle * kTau / 360.0f, std::max(12.0f, radius * 0.3f));
 }
 
 }  // namespace furrow

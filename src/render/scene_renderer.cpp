@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -24,11 +23,11 @@ struct SceneLighting {
 };
 
 namespace {
-inline bool xf(const char* n) { return std::getenv(n) != nullptr; }
 
-const int kShadowSize = xf("X_S512") ? 512 : 1024;
-// Cells along each side of the caster mask (about half a metre each over the map).
-constexpr int kMaskSize = 128;
+// Under a software renderer the shadow lookup is the dearest part of a lit pixel, and it costs
+// more the less of the map stays in the processor's caches: 512 texels of 16-bit depth (half a
+// megabyte) keep soft edges some 14 cm across and cost a fifth less a frame than 1024 of 24-bit.
+constexpr int kShadowSize = 512;
 // The shadow map covers a ball of this radius round what the camera looks at.
 constexpr float kShadowRadius = 36.0f;
 // Per instance: three rows of the model matrix, three rows of the normal matrix (the first's w
@@ -85,28 +84,7 @@ void main() {
 }
 )";
 
-// The shadow map is looked up only where the sun's share is not nil and the caster mask says
-// something may stand between the point and the sun; elsewhere the point is simply lit.
 const char* kMeshFragment = R"(#version 300 es
-precision mediump float;
-precision mediump sampler2DShadow;
-uniform sampler2DShadow u_shadow_map;
-uniform sampler2D u_caster_mask;
-in vec3 v_base;
-in vec3 v_direct;
-in highp vec3 v_shadow;
-in float v_alpha;
-out vec4 o_color;
-void main() {
-    vec3 c = v_base + v_direct;
-    if (v_direct.r + v_direct.g + v_direct.b > 0.002) {
-        if (texture(u_caster_mask, v_shadow.xy).r > 0.0) c = v_base + v_direct * texture(u_shadow_map, v_shadow);
-    }
-    o_color = vec4(c, v_alpha);
-}
-)";
-
-const char* kOldFragment = R"(#version 300 es
 precision mediump float;
 precision mediump sampler2DShadow;
 uniform sampler2DShadow u_shadow_map;
@@ -119,32 +97,7 @@ void main() {
     o_color = vec4(v_base + v_direct * texture(u_shadow_map, v_shadow), v_alpha);
 }
 )";
-const char* kDirFragment = R"(#version 300 es
-precision mediump float;
-precision mediump sampler2DShadow;
-uniform sampler2DShadow u_shadow_map;
-in vec3 v_base;
-in vec3 v_direct;
-in highp vec3 v_shadow;
-in float v_alpha;
-out vec4 o_color;
-void main() {
-    vec3 c = v_base + v_direct;
-    if (v_direct.r + v_direct.g + v_direct.b > 0.002) c = v_base + v_direct * texture(u_shadow_map, v_shadow);
-    o_color = vec4(c, v_alpha);
-}
-)";
-const char* kNoFragment = R"(#version 300 es
-precision mediump float;
-in vec3 v_base;
-in vec3 v_direct;
-in highp vec3 v_shadow;
-in float v_alpha;
-out vec4 o_color;
-void main() {
-    o_color = vec4(v_base + v_direct, v_alpha);
-}
-)";
+
 const char* kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 3) in vec4 i_model0;
@@ -262,7 +215,7 @@ void set3(GLint where, const Vec3& v) { glUniform3fv(where, 1, glm::value_ptr(v)
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-    mesh_program_ = make_program(kMeshVertex, xf("X_NOSFS") ? kNoFragment : xf("X_NOBRANCH") ? kOldFragment : xf("X_DIRONLY") ? kDirFragment : kMeshFragment);
+    mesh_program_ = make_program(kMeshVertex, kMeshFragment);
     shadow_program_ = make_program(kShadowVertex, kShadowFragment);
     sky_program_ = make_program(kSkyVertex, kSkyFragment);
     sun_program_ = make_program(kSunVertex, kSunFragment);
@@ -270,7 +223,7 @@ SceneRenderer::SceneRenderer() {
     mu_ = {at(mesh_program_, "u_view_projection"), at(mesh_program_, "u_shadow_matrix"), at(mesh_program_, "u_camera"),
            at(mesh_program_, "u_to_sun"),          at(mesh_program_, "u_sun"),           at(mesh_program_, "u_sky_ambient"),
            at(mesh_program_, "u_ground_ambient"),  at(mesh_program_, "u_fog_color"),     at(mesh_program_, "u_fog_density"),
-           at(mesh_program_, "u_shadow_map"),      at(mesh_program_, "u_caster_mask")};
+           at(mesh_program_, "u_shadow_map")};
     shadow_view_projection_ = at(shadow_program_, "u_view_projection");
     su_ = {at(sky_program_, "u_right"),   at(sky_program_, "u_up"),   at(sky_program_, "u_forward"), at(sky_program_, "u_zenith"),
            at(sky_program_, "u_horizon"), at(sky_program_, "u_land"), at(sky_program_, "u_to_sun"),  at(sky_program_, "u_sun")};
@@ -308,21 +261,14 @@ SceneRenderer::SceneRenderer() {
 
     glGenTextures(1, &shadow_texture_);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    glTexStorage2D(GL_TEXTURE_2D, 1, xf("X_Z16") ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize);
     // Compared in the sampler; linear filtering gives a 2x2 soft edge.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, xf("X_NEAR") ? GL_NEAREST : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, xf("X_NEAR") ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenTextures(1, &mask_texture_);
-    glBindTexture(GL_TEXTURE_2D, mask_texture_);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, kMaskSize, kMaskSize);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &shadow_framebuffer_);
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -343,7 +289,6 @@ SceneRenderer::~SceneRenderer() {
     }
     glDeleteFramebuffers(1, &shadow_framebuffer_);
     glDeleteTextures(1, &shadow_texture_);
-    glDeleteTextures(1, &mask_texture_);
     glDeleteBuffers(1, &instances_);
     glDeleteBuffers(1, &sky_vertices_);
     glDeleteBuffers(1, &sky_indices_);
@@ -412,13 +357,6 @@ void SceneRenderer::draw_batch(const Batch& batch, std::size_t base, RenderStats
 }
 
 void SceneRenderer::draw_shadow_map(const ShadowView& shadow, RenderStats& stats) {
-    // The mask goes up first: changing a texture that queued drawing already uses would make the
-    // driver finish that drawing before going on.
-    mark_shadow_casters(shadow, list_.casters, kMaskSize, mask_);
-    glBindTexture(GL_TEXTURE_2D, mask_texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kMaskSize, kMaskSize, GL_RED, GL_UNSIGNED_BYTE, mask_.cells.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
@@ -469,36 +407,6 @@ void SceneRenderer::draw_sky(const CameraView& view, const SceneLighting& light,
     glDisable(GL_BLEND);
 }
 
-void SceneRenderer::use_mesh_program(const CameraView& view, const ShadowView& shadow, const SceneLighting& light) {
-    glUseProgram(mesh_program_);
-    glUniformMatrix4fv(mu_.view_projection, 1, GL_FALSE, glm::value_ptr(view.view_projection));
-    glUniformMatrix4fv(mu_.shadow_matrix, 1, GL_FALSE, glm::value_ptr(shadow.texture_matrix));
-    set3(mu_.camera, view.position);
-    set3(mu_.to_sun, light.to_sun);
-    set3(mu_.sun, light.sun);
-    set3(mu_.sky_ambient, light.sky_ambient);
-    set3(mu_.ground_ambient, light.ground_ambient);
-    set3(mu_.fog_color, light.horizon);
-    glUniform1f(mu_.fog_density, light.fog_density);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, mask_texture_);
-    glUniform1i(mu_.caster_mask, 1);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    glUniform1i(mu_.shadow_map, 0);
-}
-
-void SceneRenderer::draw_sky_behind(const CameraView& view, const SceneLighting& light, RenderStats& stats) {
-    // Tested against the depth buffer (cleared to the far plane) but never written to it.
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    draw_sky(view, light, stats);
-    glEnable(GL_CULL_FACE);
-}
-
 void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderStats& stats) {
     const Camera* camera = active_camera(world);
     if (!camera || viewport.width <= 0 || viewport.height <= 0) {
@@ -520,23 +428,32 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
     draw_shadow_map(shadow, stats);
     glViewport(0, 0, viewport.width, viewport.height);
 
+    // Sky first, behind everything, then the sun on it.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
-    use_mesh_program(view, shadow, light);
+    glDisable(GL_CULL_FACE);
+    draw_sky(view, light, stats);
+
+    glUseProgram(mesh_program_);
+    glUniformMatrix4fv(mu_.view_projection, 1, GL_FALSE, glm::value_ptr(view.view_projection));
+    glUniformMatrix4fv(mu_.shadow_matrix, 1, GL_FALSE, glm::value_ptr(shadow.texture_matrix));
+    set3(mu_.camera, view.position);
+    set3(mu_.to_sun, light.to_sun);
+    set3(mu_.sun, light.sun);
+    set3(mu_.sky_ambient, light.sky_ambient);
+    set3(mu_.ground_ambient, light.ground_ambient);
+    set3(mu_.fog_color, light.horizon);
+    glUniform1f(mu_.fog_density, light.fog_density);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    glUniform1i(mu_.shadow_map, 0);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    // The opaque meshes first; then the sky and the sun on the far plane, where nothing opaque
-    // stands, so the pixels the land covers cost the sky nothing; then decals and see-through
-    // things blend over both.
-    bool sky_drawn = false;
-    if (xf("X_SKYFIRST")) { glDisable(GL_DEPTH_TEST); draw_sky_behind(view, light, stats); glEnable(GL_DEPTH_TEST); use_mesh_program(view, shadow, light); sky_drawn = true; }
     for (const Batch& b : list_.batches) {
-        if (b.key.pass != DrawPass::opaque && !sky_drawn && !xf("X_SKYFIRST")) {
-            draw_sky_behind(view, light, stats);
-            sky_drawn = true;
-            use_mesh_program(view, shadow, light);
-        }
         if (b.key.pass == DrawPass::opaque) {
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
@@ -556,7 +473,6 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
         draw_batch(b, 0, stats);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    if (!sky_drawn) draw_sky_behind(view, light, stats);
 
     ParticleLighting pl;
     pl.tint = light.sky_ambient + light.sun * 0.7f;

@@ -1,6 +1,6 @@
 #pragma once
-// The 3D pass: the scene from its active camera under one directional light. The opaque meshes,
-// instanced one draw per mesh kind; a sky gradient with the sun behind them; the decals over the
+// The 3D pass: the scene from its active camera under one directional light. A sky gradient with
+// the sun first; then the opaque meshes, instanced one draw per mesh kind; the decals over the
 // ground; the transparent meshes from far to near; the particles. A small shadow map from the
 // sun covers the ground around the camera, and fog fades the distance into the sky's horizon.
 // With no camera in the scene it leaves the screen to the backdrop (sky and farmland).
@@ -14,7 +14,6 @@
 #include "render/draw_list.hpp"
 #include "render/particle_renderer.hpp"
 #include "render/scene_pass.hpp"
-#include "render/shadow_mask.hpp"
 
 namespace furrow {
 
@@ -43,9 +42,6 @@ private:
     void upload_instances();
     void draw_shadow_map(const ShadowView& shadow, RenderStats& stats);
     void draw_sky(const CameraView& view, const SceneLighting& light, RenderStats& stats);
-    /// The sky on the far plane, behind what is drawn so far, leaving the mesh state as it was.
-    void draw_sky_behind(const CameraView& view, const SceneLighting& light, RenderStats& stats);
-    void use_mesh_program(const CameraView& view, const ShadowView& shadow, const SceneLighting& light);
     /// One instanced draw; `base` is where the batch's list starts in the instance buffer.
     void draw_batch(const Batch& batch, std::size_t base, RenderStats& stats);
 
@@ -59,11 +55,10 @@ private:
     GLuint sky_vao_ = 0, sky_vertices_ = 0, sky_indices_ = 0, sun_vao_ = 0;
     GLsizei sky_index_count_ = 0;
     GLint sun_rect_ = -1, sun_color_ = -1;
-    GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0, mask_texture_ = 0;
-    ShadowMask mask_;
+    GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
     struct MeshUniforms {
         GLint view_projection, shadow_matrix, camera, to_sun, sun, sky_ambient, ground_ambient, fog_color, fog_density,
-            shadow_map, caster_mask;
+            shadow_map;
     } mu_{};
     GLint shadow_view_projection_ = -1;
     struct SkyUniforms {

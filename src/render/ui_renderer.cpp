@@ -75,7 +75,8 @@ void UiRenderer::draw(const UiLayout& layout, const UiExtras& extras, RenderStat
         }
         if (&o == extras.focused) focus_ring(w.rect, scale);
         if (const InputField* f = o.get_component<InputField>(); f && f->enabled()) input_field(w, *f, extras, scale);
-        if (const Minimap* m = o.get_component<Minimap>(); m && m->enabled()) draw_minimap(batch_, sprites_.white().uv, w, *m, scale);
+        if (const Minimap* m = o.get_component<Minimap>(); m && m->enabled())
+            draw_minimap(batch_, sprites_.white().uv, w, *m, scale);
         if (const Text* t = o.get_component<Text>(); t && t->enabled() && !t->text.empty()) {
             int pixels = static_cast<int>(std::lround(static_cast<float>(t->font_size) * scale));
             // Titles and button labels in bold, running text in the regular face.

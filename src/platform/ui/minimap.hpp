@@ -26,7 +26,7 @@ public:
     /// A marker dot's diameter, in reference pixels.
     float marker_size = 18.0f;
     /// The disc's tint and its rim's.
-    Color color{0.08f, 0.16f, 0.08f, 0.55f};
+    Color color{0.07f, 0.14f, 0.07f, 0.68f};
     Color rim_color{0.96f, 0.91f, 0.78f, 0.9f};
 
     void fields(FieldVisitor& v) override;
