@@ -20,6 +20,7 @@
 #include "app/pointer_input.hpp"
 #include "platform/log.hpp"
 #include "render/renderer.hpp"
+#include "render/screen_cover.hpp"
 #include "render/screenshot.hpp"
 #include "render/ui_layout.hpp"
 
@@ -338,6 +339,7 @@ void DesktopGame::draw() {
     extras.editing = pointers_.focused();
     extras.edit_text = pointers_.edit_text();
     extras.caret_visible = (SDL_GetTicks() / 500) % 2 == 0;
+    extras.cover = screen_cover(world);
     if (overlay_) extras.overlay = overlay_lines();
     renderer_->draw(world, {width_, height_}, layout, extras);
     draw_seconds_ += seconds_now() - start;

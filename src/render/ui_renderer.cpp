@@ -62,6 +62,7 @@ void UiRenderer::draw(const UiLayout& layout, const UiExtras& extras, RenderStat
     batch_.begin(static_cast<int>(layout.screen.w), static_cast<int>(layout.screen.h), sprites_.texture(),
                  fonts_.texture());
     const float scale = layout.scale;
+    if (extras.cover.a > 0.0f) batch_.quad(layout.screen, sprites_.white().uv, extras.cover, UiInk::sprite);
     for (const LaidOutWidget& w : layout.widgets) {
         const GameObject& o = *w.object;
         batch_.set_transform(w.transform);

@@ -1,5 +1,6 @@
 #pragma once
-// Draws the interface in screen space over the scene: every laid-out widget in order (images with
+// Draws the interface in screen space over the scene: the screen fader's cover, then every
+// laid-out widget in order (images with
 // their fill, texts, buttons' pressed and disabled looks, sliders, input fields with a caret),
 // then the frame-time overlay, batched into as few draw calls as the atlases allow (one, unless
 // the glyph cache fills up within a frame).
@@ -30,6 +31,8 @@ struct UiExtras {
     const GameObject* editing = nullptr;
     std::string_view edit_text;
     bool caret_visible = false;
+    /// The screen fader's cover, drawn over the whole screen under every widget; clear for none.
+    Color cover{0.0f};
     /// Lines of the frame-time overlay; none when empty.
     std::vector<std::string> overlay;
 };
