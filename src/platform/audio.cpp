@@ -33,7 +33,7 @@ float clip_length(const std::string& name) {
 
 bool AudioSource::can_play() const {
     if (is_active_and_enabled()) return true;
-    log_warning("Can not play a disabled audio source");
+    log_warning("Can not play a disabled audio source (on '" + game_object().name() + "', clip '" + clip + "')");
     return false;
 }
 
