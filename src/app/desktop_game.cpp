@@ -62,16 +62,17 @@ const char* pad_button_name(Uint8 button) {
 
 // Frame times over a window of recent frames, for the overlay and the benchmark.
 struct FrameTimes {
-    std::vector<double> frame, simulation, draw;
+    std::vector<double> frame, simulation, physics, draw;
     static double median(std::vector<double> v) {
         if (v.empty()) return 0.0;
         std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
         return v[v.size() / 2];
     }
-    void add(double f, double s, double d, std::size_t keep) {
-        frame.push_back(f), simulation.push_back(s), draw.push_back(d);
+    void add(double f, double s, double p, double d, std::size_t keep) {
+        frame.push_back(f), simulation.push_back(s), physics.push_back(p), draw.push_back(d);
         if (keep && frame.size() > keep) {
-            frame.erase(frame.begin()), simulation.erase(simulation.begin()), draw.erase(draw.begin());
+            frame.erase(frame.begin()), simulation.erase(simulation.begin()), physics.erase(physics.begin());
+            draw.erase(draw.begin());
         }
     }
 };
@@ -227,26 +228,12 @@ void DesktopGame::pad_input(const std::string& name, bool down) {
 }
 
 void DesktopGame::pad_axis(const SDL_ControllerAxisEvent& a) {
-    // Past half way counts as pressed, back under a quarter as let go.
-    auto threshold = [&](const std::string& name, int value) {
-        if (value > 16000)
-            pad_input(name, true);
-        else if (value < 8000)
-            pad_input(name, false);
-    };
-    switch (a.axis) {
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: threshold("Pad RightTrigger", a.value); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: threshold("Pad LeftTrigger", a.value); break;
-        case SDL_CONTROLLER_AXIS_LEFTX:
-            threshold("Pad LeftStick Right", a.value);
-            threshold("Pad LeftStick Left", -a.value);
-            break;
-        case SDL_CONTROLLER_AXIS_LEFTY:  // SDL's y grows downwards
-            threshold("Pad LeftStick Down", a.value);
-            threshold("Pad LeftStick Up", -a.value);
-            break;
-        default: break;
-    }
+    const char* name = a.axis == SDL_CONTROLLER_AXIS_LEFTX          ? "Pad LeftX"
+                       : a.axis == SDL_CONTROLLER_AXIS_LEFTY        ? "Pad LeftY"  // grows downwards, as in the table
+                       : a.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? "Pad RightTrigger"
+                       : a.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT  ? "Pad LeftTrigger"
+                                                                    : nullptr;
+    if (name) keys_.axis(game_->world(), name, static_cast<float>(a.value) / 32767.0f, recorder_.get());
 }
 
 void DesktopGame::handle(const SDL_Event& e) {
@@ -317,15 +304,21 @@ void DesktopGame::handle(const SDL_Event& e) {
     }
 }
 
+// Medians over the last two seconds; the counts are the last frame's.
 std::vector<std::string> DesktopGame::overlay_lines() const {
-    char a[96], b[96], c[96];
+    char a[96], b[96], c[96], d[96];
     double frame = FrameTimes::median(times_.frame) * 1000.0;
-    std::snprintf(a, sizeof a, "frame %.2f ms (%.0f fps)", frame, frame > 0.0 ? 1000.0 / frame : 0.0);
-    std::snprintf(b, sizeof b, "simulation %.3f ms   draw %.2f ms", FrameTimes::median(times_.simulation) * 1000.0,
+    std::snprintf(a, sizeof a, "frame %.2f ms (%.0f fps)   %dx%d", frame, frame > 0.0 ? 1000.0 / frame : 0.0, width_,
+                  height_);
+    std::snprintf(b, sizeof b, "simulation %.2f ms (physics %.2f)   draw %.2f ms",
+                  FrameTimes::median(times_.simulation) * 1000.0, FrameTimes::median(times_.physics) * 1000.0,
                   FrameTimes::median(times_.draw) * 1000.0);
     const RenderStats& s = renderer_->stats();
-    std::snprintf(c, sizeof c, "draw calls %d   triangles %d   %dx%d", s.draw_calls, s.triangles, width_, height_);
-    return {a, b, c};
+    std::snprintf(c, sizeof c, "draw calls %d (shadow %d)   triangles %d", s.draw_calls, s.shadow_draw_calls,
+                  s.triangles);
+    std::snprintf(d, sizeof d, "meshes %d   casters %d   culled %d   particles %d", s.instances, s.casters, s.culled,
+                  s.particles);
+    return {a, b, c, d};
 }
 
 // Called by the world after the after-frame callbacks.
@@ -362,7 +355,7 @@ void DesktopGame::run_frame(float dt) {
     if (!desktop_.screenshot_dir) SDL_GL_SwapWindow(window_);
     double drawn = draw_seconds_ + (seconds_now() - swap);
     // A benchmark keeps every frame; the overlay the last two seconds' worth.
-    times_.add(seconds_now() - start, simulated, drawn, desktop_.bench_frames > 0 ? 0 : 120);
+    times_.add(seconds_now() - start, simulated, world.physics_seconds(), drawn, desktop_.bench_frames > 0 ? 0 : 120);
 }
 
 int DesktopGame::run() {
@@ -467,11 +460,12 @@ int DesktopGame::play() {
     if (desktop_.bench_frames > 0) {
         const RenderStats& s = renderer_->stats();
         std::printf(
-            "scene %s, %lld frames at %dx%d: median frame %.2f ms, simulation %.3f ms, draw %.2f ms; "
-            "%d draw calls, %d triangles a frame; processor %.2f ms a frame\n",
+            "scene %s, %lld frames at %dx%d: median frame %.2f ms, simulation %.3f ms (physics %.3f ms), "
+            "draw %.2f ms; %d draw calls (%d into the shadow map), %d triangles, %d meshes a frame; "
+            "processor %.2f ms a frame\n",
             world.active_scene().name().c_str(), frames, width_, height_, FrameTimes::median(times_.frame) * 1000.0,
-            FrameTimes::median(times_.simulation) * 1000.0, FrameTimes::median(times_.draw) * 1000.0, s.draw_calls,
-            s.triangles,
+            FrameTimes::median(times_.simulation) * 1000.0, FrameTimes::median(times_.physics) * 1000.0,
+            FrameTimes::median(times_.draw) * 1000.0, s.draw_calls, s.shadow_draw_calls, s.triangles, s.instances,
             static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC * 1000.0 /
                 static_cast<double>(std::max(1LL, frames - cpu_from)));
     }

@@ -1,8 +1,12 @@
 #include "app/key_map.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "app/input_recorder.hpp"
+#include "platform/game_object.hpp"
+#include "platform/input_packages/steering_wheel.hpp"
 #include "platform/ui/ui_events.hpp"
 #include "platform/world.hpp"
 
@@ -12,6 +16,9 @@ namespace {
 constexpr auto hold = KeyAction::hold;
 constexpr auto click = KeyAction::click;
 constexpr auto key = KeyAction::key;
+constexpr auto steer = KeyAction::steer;
+constexpr auto stick_x = KeyAction::stick_x;
+constexpr auto stick_y = KeyAction::stick_y;
 
 constexpr std::array kBindings = {
     // Pedals and steering buttons.
@@ -26,13 +33,17 @@ constexpr std::array kBindings = {
     KeyBinding{"Space", "Handbrake", hold},
     KeyBinding{"C", "CameraButton", click},
     KeyBinding{"P", "PauseButton", click},
-    // Game pad: triggers are the pedals, the stick and the cross steer.
-    KeyBinding{"Pad RightTrigger", "Race", hold},
-    KeyBinding{"Pad LeftTrigger", "Reverse", hold},
-    KeyBinding{"Pad LeftStick Up", "Race", hold},
-    KeyBinding{"Pad LeftStick Down", "Reverse", hold},
-    KeyBinding{"Pad LeftStick Left", "Left", hold},
-    KeyBinding{"Pad LeftStick Right", "Right", hold},
+    // Game pad: the left stick turns the steering wheel or walks the farmer, and steers and
+    // drives by the buttons where neither is shown; the triggers are the pedals, the cross steers.
+    KeyBinding{"Pad LeftX", "SteeringWheel", steer},
+    KeyBinding{"Pad LeftX", "Joystick", stick_x},
+    KeyBinding{"Pad LeftY", "Joystick", stick_y},
+    KeyBinding{"Pad LeftX-", "Left", hold},
+    KeyBinding{"Pad LeftX+", "Right", hold},
+    KeyBinding{"Pad LeftY-", "Race", hold},
+    KeyBinding{"Pad LeftY+", "Reverse", hold},
+    KeyBinding{"Pad RightTrigger+", "Race", hold},
+    KeyBinding{"Pad LeftTrigger+", "Reverse", hold},
     KeyBinding{"Pad DPLeft", "Left", hold},
     KeyBinding{"Pad DPRight", "Right", hold},
     KeyBinding{"Pad DPUp", "Race", hold},
@@ -62,6 +73,7 @@ void KeyMapper::input(World& world, std::string_view name, bool down, InputRecor
             if (recorder) recorder->key(b.target, down);
             continue;
         }
+        if (b.action == KeyAction::steer || b.action == KeyAction::stick_x || b.action == KeyAction::stick_y) continue;
         if (b.action == KeyAction::click) {
             GameObject* o = down ? world.find(b.target) : nullptr;
             if (o && ui_click(*o).empty() && recorder) recorder->ui("click", *o);
@@ -90,6 +102,89 @@ void KeyMapper::input(World& world, std::string_view name, bool down, InputRecor
     }
 }
 
+void KeyMapper::axis(World& world, std::string_view name, float value, InputRecorder* recorder) {
+    value = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+    bool analogue = false;
+    for (const KeyBinding& b : bindings_)
+        if (b.input == name && drag_analogue(world, b, value, recorder)) analogue = true;
+    // Past half way presses, back under a quarter lets go; a dragged control takes the axis alone.
+    const std::string n(name);
+    half(world, n + "+", value, analogue, recorder);
+    half(world, n + "-", -value, analogue, recorder);
+}
+
+void KeyMapper::half(World& world, const std::string& name, float value, bool analogue, InputRecorder* recorder) {
+    const bool down = halves_down_.count(name) != 0;
+    if (!down && !analogue && value > 0.5f) {
+        halves_down_.insert(name);
+        input(world, name, true, recorder);
+    } else if (down && (analogue || value < 0.25f)) {
+        halves_down_.erase(name);
+        input(world, name, false, recorder);
+    }
+}
+
+bool KeyMapper::drag_analogue(World& world, const KeyBinding& b, float value, InputRecorder* recorder) {
+    if (b.action != KeyAction::steer && b.action != KeyAction::stick_x && b.action != KeyAction::stick_y) return false;
+    auto it = dragged_.find(b.target);
+    GameObject* o = world.find(b.target);
+    if (it != dragged_.end() && it->second.target.get() != o) {
+        dragged_.erase(it);  // what the stick dragged has gone, or another control took its name
+        it = dragged_.end();
+    }
+    if (!o || !o->active_in_hierarchy()) return false;
+    if (it == dragged_.end()) it = dragged_.emplace(std::string(b.target), Dragged{Ref<GameObject>(o), {}, false, 0.0f}).first;
+    Dragged& d = it->second;
+    const Vec2 before = d.value;
+    (b.action == KeyAction::stick_y ? d.value.y : d.value.x) = value;
+    if (std::max(std::abs(d.value.x), std::abs(d.value.y)) < kAxisDeadZone) {
+        let_go(d, recorder);
+        return true;
+    }
+    if (d.held && before == d.value) return true;
+    auto drag_to = [&](Vec2 at) {
+        if (ui_drag(*o, at.x, at.y, kPadPointer).empty() && recorder) recorder->drag(*o, at);
+    };
+    if (b.action == KeyAction::steer) {
+        // A finger on the rim: it takes hold at the top, then slides round to the angle in short
+        // steps, as a finger would, so the wheel (which follows the change of the finger's angle)
+        // turns by just that much. Going from one side to the other it touches the top on the way,
+        // where the wheel takes the side it came from.
+        const SteeringWheel* wheel = o->get_component<SteeringWheel>();
+        const float lock = std::min(wheel ? wheel->maximum_angle : 120.0f, 170.0f);
+        const float to = d.value.x * lock;
+        if (!d.held) {
+            d.finger = 0.0f;
+            drag_to({0.5f, 0.9f});
+        }
+        auto slide = [&](float from, float until) {
+            const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(until - from) / 20.0f)));
+            for (int i = 1; i <= steps; ++i) {
+                const float turn = glm::radians(from + (until - from) * static_cast<float>(i) / static_cast<float>(steps));
+                drag_to({0.5f + 0.4f * std::sin(turn), 0.5f + 0.4f * std::cos(turn)});
+            }
+        };
+        if (d.finger * to < 0.0f) {
+            slide(d.finger, 0.0f);
+            d.finger = 0.0f;
+        }
+        slide(d.finger, to);
+        d.finger = to;
+    } else {
+        // The joystick's rectangle is its travel; a pad's y grows downwards.
+        drag_to({0.5f + 0.5f * d.value.x, 0.5f - 0.5f * d.value.y});
+    }
+    d.held = true;
+    return true;
+}
+
+void KeyMapper::let_go(Dragged& d, InputRecorder* recorder) {
+    if (!d.held) return;
+    d.held = false;
+    GameObject* o = d.target.get();
+    if (o && ui_release(*o, kPadPointer).empty() && recorder) recorder->ui("release", *o);
+}
+
 void KeyMapper::release(Held& held, InputRecorder* recorder) {
     GameObject* o = held.target.get();
     if (o && ui_release(*o, kKeyPointer).empty() && recorder) recorder->ui("release", *o);
@@ -98,6 +193,9 @@ void KeyMapper::release(Held& held, InputRecorder* recorder) {
 void KeyMapper::release_all(InputRecorder* recorder) {
     for (auto& [target, held] : held_) release(held, recorder);
     held_.clear();
+    for (auto& [target, dragged] : dragged_) let_go(dragged, recorder);
+    dragged_.clear();
+    halves_down_.clear();
 }
 
 }  // namespace furrow

@@ -1,6 +1,7 @@
 #include "platform/world.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/engine_types.hpp"
@@ -447,7 +448,9 @@ void World::frame(float real_seconds) {
     input_.begin_frame(time_.frame_count);
 
     run_first_frames();
+    const auto physics_start = std::chrono::steady_clock::now();
     run_physics(time_.delta_time);
+    physics_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - physics_start).count();
     run_first_frames();
     std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {

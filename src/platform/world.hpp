@@ -136,6 +136,8 @@ public:
     bool loading() const;
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
+    /// Wall-clock seconds the last frame spent in its physics steps (for the frame-time overlay).
+    double physics_seconds() const { return physics_seconds_; }
 
     /// Runs one frame of `real_seconds` real time.
     void frame(float real_seconds);
@@ -216,6 +218,7 @@ private:
     std::string pending_load_;
     std::vector<PendingAsync> async_loads_;
     double physics_accumulator_ = 0.0;
+    double physics_seconds_ = 0.0;
     bool quit_requested_ = false;
 };
 

@@ -13,8 +13,13 @@ GLuint make_program(const char* vertex_source, const char* fragment_source);
 
 /// What one drawn frame cost.
 struct RenderStats {
-    int draw_calls = 0;
+    int draw_calls = 0;  // all of them, the shadow map's included
     int triangles = 0;
+    int shadow_draw_calls = 0;
+    int instances = 0;  // meshes drawn in the 3D pass
+    int casters = 0;    // meshes drawn into the shadow map
+    int culled = 0;     // meshes outside the camera's view
+    int particles = 0;
 };
 
 }  // namespace furrow

@@ -371,7 +371,9 @@ void SceneRenderer::draw_shadow_map(const ShadowView& shadow, RenderStats& stats
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadow_program_);
     glUniformMatrix4fv(shadow_view_projection_, 1, GL_FALSE, glm::value_ptr(shadow.view_projection));
+    const int before = stats.draw_calls;
     for (const Batch& b : list_.caster_batches) draw_batch(b, list_.items.size(), stats);
+    stats.shadow_draw_calls += stats.draw_calls - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
@@ -410,7 +412,6 @@ void SceneRenderer::draw_sky(const CameraView& view, const SceneLighting& light,
 void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderStats& stats) {
     const Camera* camera = active_camera(world);
     if (!camera || viewport.width <= 0 || viewport.height <= 0) {
-        counts_ = {};
         backdrop_.clear_colour(clear_);
         backdrop_.draw(world, viewport, stats);
         return;
@@ -480,11 +481,10 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
     pl.fog_density = light.fog_density;
     particles_.draw(world, view, pl, stats);
 
-    counts_.batches = static_cast<int>(list_.batches.size());
-    counts_.instances = static_cast<int>(list_.items.size());
-    counts_.casters = static_cast<int>(list_.casters.size());
-    counts_.culled = list_.culled;
-    counts_.particles = particles_.last_particle_count();
+    stats.instances += static_cast<int>(list_.items.size());
+    stats.casters += static_cast<int>(list_.casters.size());
+    stats.culled += list_.culled;
+    stats.particles += particles_.last_particle_count();
 
     // Leave the state the interface pass expects to set up for itself.
     glBindVertexArray(0);

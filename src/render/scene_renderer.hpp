@@ -27,12 +27,6 @@ public:
     void draw(const World& world, const Viewport& viewport, RenderStats& stats) override;
     void clear_colour(float rgba[4]) const override;
 
-    /// What the last frame drew, for the overlay.
-    struct Counts {
-        int batches = 0, instances = 0, casters = 0, culled = 0, particles = 0;
-    };
-    const Counts& counts() const { return counts_; }
-
 private:
     struct GpuMesh {
         GLuint vao = 0, vertices = 0, indices = 0;
@@ -65,7 +59,6 @@ private:
         GLint right, up, forward, zenith, horizon, land, to_sun, sun;
     } su_{};
     float clear_[4] = {0.53f, 0.75f, 0.95f, 1.0f};
-    Counts counts_;
 };
 
 }  // namespace furrow

@@ -1,6 +1,7 @@
 // The key table: held keys press and release their control (once, however many keys hold it),
 // click bindings click, pad buttons can stand for a key, missing controls make a key do nothing,
-// and every control the table names exists in the game's driving HUD or level scene.
+// a pad's stick turns the steering wheel and walks the joystick in proportion, its axes stand for
+// buttons where neither is shown, and every control the table names exists in the game.
 
 #include "app/key_map.hpp"
 
@@ -10,11 +11,16 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/input_recorder.hpp"
+#include "platform/input_packages/steering_wheel.hpp"
+#include "platform/input_packages/virtual_joystick.hpp"
 #include "platform/json_fields.hpp"
 #include "platform/log.hpp"
 #include "platform/ui/pointer_target.hpp"
+#include "platform/ui/ui_events.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
@@ -126,6 +132,84 @@ TEST_F(KeyMapTest, ReleasingEverythingLetsGoOfHeldControls) {
     EXPECT_EQ(race.trace, "down;up;click;");
 }
 
+TEST_F(KeyMapTest, TheStickTurnsTheSteeringWheelInProportionAndLetsItGoAtRest) {
+    GameObject* o = world.create("SteeringWheel");
+    o->add_component<Rect>()->size = {300, 300};
+    auto* wheel = o->add_component<SteeringWheel>();
+    wheel->maximum_angle = 120.0f;
+    KeyProbe& right = control("Right");
+    struct Step {
+        float stick, angle;
+    };
+    for (const Step& s : {Step{0.5f, 60.0f}, Step{1.0f, 120.0f}, Step{-0.25f, -30.0f}, Step{0.75f, 90.0f}}) {
+        keys.axis(world, "Pad LeftX", s.stick, nullptr);
+        EXPECT_NEAR(wheel->angle(), s.angle, 0.5f) << "stick at " << s.stick;
+    }
+    EXPECT_TRUE(ui_is_held(*o, kPadPointer));
+    EXPECT_EQ(right.trace, "") << "the wheel takes the stick, not the steer button";
+    keys.axis(world, "Pad LeftX", 0.05f, nullptr);
+    EXPECT_FALSE(ui_is_held(*o, kPadPointer)) << "back at rest the wheel is let go and turns back";
+}
+
+TEST_F(KeyMapTest, TheStickWalksTheJoystickBothWays) {
+    GameObject* o = world.create("Joystick");
+    o->add_component<Rect>()->size = {240, 240};
+    auto* stick = o->add_component<VirtualJoystick>();
+    stick->dead_zone = 0.0f;
+    keys.axis(world, "Pad LeftX", 0.5f, nullptr);
+    keys.axis(world, "Pad LeftY", -0.5f, nullptr);  // pushed away from the player: up
+    EXPECT_NEAR(stick->value().x, 0.5f, 0.01f);
+    EXPECT_NEAR(stick->value().y, 0.5f, 0.01f);
+    keys.axis(world, "Pad LeftX", 0.0f, nullptr);
+    EXPECT_TRUE(stick->held()) << "still pushed up";
+    keys.axis(world, "Pad LeftY", 0.0f, nullptr);
+    EXPECT_FALSE(stick->held());
+    EXPECT_EQ(stick->value(), Vec2(0.0f));
+}
+
+// Where no analogue control is shown, each half of an axis is a button: pressed past half way,
+// let go back under a quarter.
+struct HalfCase {
+    const char* name;
+    const char* axis;
+    std::vector<float> values;
+    const char* control;
+    const char* trace;
+};
+
+class AxisHalves : public KeyMapTest, public ::testing::WithParamInterface<HalfCase> {};
+
+TEST_P(AxisHalves, PressPastHalfAndLetGoUnderAQuarter) {
+    KeyProbe& probe = control(GetParam().control);
+    for (float v : GetParam().values) keys.axis(world, GetParam().axis, v, nullptr);
+    EXPECT_EQ(probe.trace, GetParam().trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pad, AxisHalves,
+    ::testing::Values(HalfCase{"TriggerPressesThePedal", "Pad RightTrigger", {0.3f, 0.6f, 0.9f}, "Race", "down;"},
+                      HalfCase{"TriggerHeldBetweenAQuarterAndAHalf", "Pad RightTrigger", {0.6f, 0.3f}, "Race", "down;"},
+                      HalfCase{"TriggerLetGo", "Pad RightTrigger", {0.6f, 0.3f, 0.2f}, "Race", "down;up;click;"},
+                      HalfCase{"LeftTriggerReverses", "Pad LeftTrigger", {1.0f, 0.0f}, "Reverse", "down;up;click;"},
+                      HalfCase{"StickLeftSteersLeft", "Pad LeftX", {-0.7f}, "Left", "down;"},
+                      HalfCase{"StickRightIsNotLeft", "Pad LeftX", {0.7f}, "Left", ""},
+                      HalfCase{"StickUpDrives", "Pad LeftY", {-0.8f, -0.1f}, "Race", "down;up;click;"},
+                      HalfCase{"StickDownReverses", "Pad LeftY", {0.8f}, "Reverse", "down;"}),
+    [](const ::testing::TestParamInfo<HalfCase>& i) { return std::string(i.param.name); });
+
+TEST_F(KeyMapTest, WhatTheStickDoesIsRecordedAsDragsAndARelease) {
+    GameObject* o = world.create("SteeringWheel");
+    o->add_component<Rect>()->size = {300, 300};
+    o->add_component<SteeringWheel>();
+    std::ostringstream script;
+    InputRecorder recorder(script, world, {});
+    keys.axis(world, "Pad LeftX", 1.0f, &recorder);
+    keys.axis(world, "Pad LeftX", 0.0f, &recorder);
+    const std::string s = script.str();
+    EXPECT_NE(s.find("drag SteeringWheel 0.5 0.9\ndrag SteeringWheel "), std::string::npos) << s;
+    EXPECT_NE(s.find("release SteeringWheel\n"), std::string::npos) << s;
+}
+
 void object_names(const Json& objects, std::set<std::string>& out) {
     for (const Json& o : objects) {
         out.insert(o.value("name", ""));
@@ -136,7 +220,7 @@ void object_names(const Json& objects, std::set<std::string>& out) {
 // A binding naming an object the game does not have would silently do nothing.
 TEST(KeyBindings, EveryControlTheTableNamesIsInTheGame) {
     std::set<std::string> names;
-    for (const char* file : {"prefabs/driving_hud.json", "scenes/MainGameplay.json"}) {
+    for (const char* file : {"prefabs/driving_hud.json", "prefabs/farmer.json", "scenes/MainGameplay.json"}) {
         std::ifstream in(World::default_asset_dir() / file);
         Json doc = Json::parse(in, nullptr, false);
         ASSERT_FALSE(doc.is_discarded()) << file;
