@@ -61,7 +61,10 @@ DrawItem draw_item(const MeshRenderer& r, const CameraView& view) {
     item.key.mesh = mesh_key(r.mesh, r.size, r.segments);
     item.color = drawn_color(r);
     const bool decal = is_decal_kind(item.key.mesh.kind);
-    item.key.pass = decal ? DrawPass::decal : item.color.a < 1.0f ? DrawPass::transparent : DrawPass::opaque;
+    // A solid decal (a field's soil) is drawn like any solid thing, before the ground it covers,
+    // so the ground's pixels under it are never shaded; a see-through one blends over the ground.
+    const bool solid = item.color.a >= 1.0f;
+    item.key.pass = solid ? DrawPass::opaque : decal ? DrawPass::decal : DrawPass::transparent;
     glm::mat4 model = r.transform().local_to_world();
     if (decal) model = glm::translate(glm::mat4(1.0f), kUp * kDecalLift) * model;
     item.model = model * glm::scale(glm::mat4(1.0f), mesh_scale(item.key.mesh, r.size));
@@ -81,7 +84,8 @@ void gather_draw_list(const World& world, const CameraView& view, const ShadowVi
             DrawItem item = draw_item(*r, view);
             const Bounds b = world_bounds(item);
             // A flat plane is the ground things cast onto; it has nothing to cast onto itself.
-            const bool casts = r->cast_shadows && item.key.pass == DrawPass::opaque && item.key.mesh.kind != "plane";
+            const bool casts = r->cast_shadows && item.key.pass == DrawPass::opaque && item.key.mesh.kind != "plane" &&
+                               !is_decal_kind(item.key.mesh.kind);
             if (shadow && casts && lit.sees(b.centre, b.radius))
                 out.casters.push_back(item);
             if (seen.sees(b.centre, b.radius)) out.items.push_back(item);

@@ -3,10 +3,10 @@
 // visible mesh renderer in view, grouped into batches that each become one instanced draw.
 //
 // A batch is one mesh (kind, segments, shape) in one pass; colours travel with the items, so
-// renderers of different materials share a batch. Opaque batches come first (the ground's
-// planes last among them, so that what stands on it hides ground pixels early), then decals (flat
-// marks drawn over the ground), then the transparent items from the farthest to the nearest,
-// where neighbours of the same mesh still share a draw. Shadow casters (opaque, not flat planes
+// renderers of different materials share a batch. Opaque batches come first, solid decals among
+// them (the ground's planes last, so that what stands or lies on it hides ground pixels early),
+// then see-through decals (flat marks blended over the ground), then the transparent items from
+// the farthest to the nearest, where neighbours of the same mesh still share a draw. Shadow casters (opaque, not flat planes
 // or decals) are gathered apart, culled by the sun's box rather than the camera's view.
 
 #include <cstddef>

@@ -458,18 +458,18 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
         if (b.key.pass == DrawPass::opaque) {
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
-            glDisable(GL_POLYGON_OFFSET_FILL);
         } else {
-            // Decals and transparent things blend over what is drawn and hide nothing behind them.
+            // See-through decals and things blend over what is drawn and hide nothing behind them.
             glDepthMask(GL_FALSE);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            if (b.key.pass == DrawPass::decal) {
-                glEnable(GL_POLYGON_OFFSET_FILL);
-                glPolygonOffset(-1.0f, -2.0f);
-            } else {
-                glDisable(GL_POLYGON_OFFSET_FILL);
-            }
+        }
+        // Decals, solid or not, are pulled toward the camera so they never fight the ground.
+        if (is_decal_kind(b.key.mesh.kind)) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -2.0f);
+        } else {
+            glDisable(GL_POLYGON_OFFSET_FILL);
         }
         draw_batch(b, 0, stats);
     }

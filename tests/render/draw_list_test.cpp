@@ -114,7 +114,7 @@ TEST_F(DrawLists, TransparentThingsComeLastFromTheFarthestToTheNearest) {
     add("Bubble", "sphere", {0, 0, 20}, {1, 1, 1, 0.3f});
     add("Glass mid", "box", {0, 0, 10}, {1, 1, 1, 0.5f});
     add("Wall", "box", {0, 0, 40});
-    add("Mark", "decal", {0, 0, 8});
+    add("Mark", "decal", {0, 0, 8}, {1, 1, 1, 0.6f});  // a see-through mark blends after the solids
     const DrawList list = gather();
     // Far box alone (the sphere comes between), then sphere, then the two nearer boxes together.
     EXPECT_EQ(batch_kinds(list), (std::vector<std::string>{"boxx1", "decalx1", "boxx1", "spherex1", "boxx2"}));
@@ -123,6 +123,21 @@ TEST_F(DrawLists, TransparentThingsComeLastFromTheFarthestToTheNearest) {
     for (std::size_t i = 2; i < list.batches.size(); ++i) EXPECT_EQ(list.batches[i].key.pass, DrawPass::transparent);
     for (std::size_t i = list.batches[2].first + 1; i < list.items.size(); ++i)
         EXPECT_GE(list.items[i - 1].depth, list.items[i].depth);
+}
+
+TEST_F(DrawLists, SolidDecalsAreDrawnWithTheSolidsBeforeTheGroundTheyCover) {
+    add("Ground", "plane", {0, 0, 10})->size = {100, 0, 100};
+    add("Soil", "decal", {0, 0, 12})->size = {10, 0, 10};
+    add("Puddle", "decal", {3, 0, 12}, {0.3f, 0.5f, 0.9f, 0.5f})->size = {2, 0, 2};
+    add("Post", "box", {0, 0, 14});
+    const ShadowView sun = shadow_view(view_, glm::normalize(Vec3(0.3f, -1, 0.2f)), 40.0f, 1024);
+    const DrawList list = gather(&sun);
+    ASSERT_EQ(batch_kinds(list), (std::vector<std::string>{"boxx1", "decalx1", "planex1", "decalx1"}));
+    EXPECT_EQ(list.batches[1].key.pass, DrawPass::opaque) << "the soil hides the ground under it";
+    EXPECT_EQ(list.batches[2].key.pass, DrawPass::opaque);
+    EXPECT_EQ(list.batches[3].key.pass, DrawPass::decal) << "the puddle blends over the ground";
+    ASSERT_EQ(list.casters.size(), 1u) << "neither decal casts a shadow";
+    EXPECT_EQ(list.casters[0].key.mesh.kind, "box");
 }
 
 TEST_F(DrawLists, DecalsLieJustAboveTheirObjectAndCastNoShadow) {
