@@ -132,7 +132,10 @@ bool KeyMapper::drag_analogue(World& world, const KeyBinding& b, float value, In
         dragged_.erase(it);  // what the stick dragged has gone, or another control took its name
         it = dragged_.end();
     }
-    if (!o || !o->active_in_hierarchy()) return false;
+    if (!o || !o->active_in_hierarchy()) {
+        if (it != dragged_.end()) let_go(it->second, recorder);  // hidden while held: start afresh when shown
+        return false;
+    }
     if (it == dragged_.end()) it = dragged_.emplace(std::string(b.target), Dragged{Ref<GameObject>(o), {}, false, 0.0f}).first;
     Dragged& d = it->second;
     const Vec2 before = d.value;

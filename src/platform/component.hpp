@@ -26,6 +26,9 @@ public:
     Transform& transform() const;
     /// Every field of the component's data model, by its exact name.
     virtual void fields(FieldVisitor&) {}
+    /// Why the settings a scene file gave cannot stand ("field 'tracks[1]': ..."), or "". The
+    /// scene builder asks once every object of the scene is built and this one's fields are read.
+    virtual std::string load_problem() const { return {}; }
 
 protected:
     Component() = default;

@@ -368,6 +368,10 @@ bool SceneBuilder::add_components(std::string& error) {
                 error = what + " field '" + unknown.front() + "': no such field";
                 return false;
             }
+            if (std::string problem = comp->load_problem(); !problem.empty()) {
+                error = what + " " + problem;
+                return false;
+            }
         }
     }
     return true;

@@ -70,7 +70,11 @@ DrawItem draw_item(const MeshRenderer& r, const CameraView& view) {
     item.model = model * glm::scale(glm::mat4(1.0f), mesh_scale(item.key.mesh, r.size));
     item.normal = cofactor(glm::mat3(item.model));
     item.receive_shadows = r.receive_shadows;
-    item.depth = glm::dot(world_bounds(item).centre - view.position, view.forward);
+    const Vec3 centre = world_bounds(item).centre;
+    item.depth = glm::dot(centre - view.position, view.forward);
+    // Far wheat is drawn (and casts) as the cheaper tuft of the same size.
+    if (item.key.mesh.kind == "wheat" && glm::distance(centre, view.position) > kFarWheatDistance)
+        item.key.mesh.shape = kFarWheat;
     return item;
 }
 

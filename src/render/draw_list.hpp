@@ -61,6 +61,9 @@ struct DrawList {
 
 /// Decals lie this far above their object, so they never fight the ground they mark.
 inline constexpr float kDecalLift = 0.02f;
+/// Wheat farther than this from the camera (metres) is drawn as the far tuft, some twenty-five
+/// pixels tall at 720 lines, where its thin blades would be under a pixel wide.
+inline constexpr float kFarWheatDistance = 25.0f;
 
 /// The colour a renderer is drawn in: its own or shared material's, or its kind's own colour
 /// when the material's name is defined nowhere.

@@ -280,9 +280,11 @@ void build_front_wheel(Builder& b, int sides) {
     rim(b, 0.305f, 0.34f, 0.1f, 0.4f, sides);
 }
 
-void build_wheat(Builder& b) {
+void build_wheat(Builder& b, bool far) {
     // A tuft of five stalks, each a thin blade under a three-sided ear, and two leaves: some
-    // forty triangles, cheap enough for hundreds in a field.
+    // forty triangles, cheap enough for hundreds in a field. Far away the blades (thinner than a
+    // pixel there) are left out and each ear is a single cone: under twenty triangles, in the
+    // same box, so a tuft keeps its size as it changes.
     struct Stalk {
         float x, z, height, lean_x, lean_z, turn;
     };
@@ -294,6 +296,12 @@ void build_wheat(Builder& b) {
     for (const Stalk& s : kStalks) {
         b.place(translate({s.x, 0.0f, s.z}) * turn_x(s.lean_x) * turn_z(s.lean_z) * turn_y(glm::degrees(s.turn)));
         const float ear = s.height * 0.68f;
+        if (far) {
+            b.paint(Vec3(1.0f), 1.0f);
+            // The outline closes down the axis (which makes no faces), so the cone faces outward.
+            b.lathe({{0.065f, ear + 0.1f}, {0.0f, s.height}, {0.0f, ear + 0.1f}}, 3, false, s.turn);
+            continue;
+        }
         b.paint(Vec3(0.74f, 0.78f, 0.6f), 1.0f);
         b.sheet({-0.02f, 0.0f, 0.0f}, {0.02f, 0.0f, 0.0f}, {0.0f, ear + 0.02f, 0.0f});
         b.paint(Vec3(1.0f), 1.0f);
@@ -554,7 +562,7 @@ MeshData build_mesh(const MeshKey& key) {
     } else if (kind == "exhaust") {
         build_exhaust(b, sides);
     } else if (kind == "wheat") {
-        build_wheat(b);
+        build_wheat(b, key.shape == kFarWheat);
         fit(m, kStandingLo, kStandingHi);
     } else if (kind == "tree") {
         build_tree(b);

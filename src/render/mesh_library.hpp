@@ -49,6 +49,9 @@ struct MeshKey {
     auto operator<=>(const MeshKey&) const = default;
 };
 
+/// The shape of a "wheat" key drawn far from the camera: a cheaper tuft of the same size.
+inline constexpr int kFarWheat = 1;
+
 /// Round kinds and decals have at least this many and at most this many segments.
 inline constexpr int kMinSegments = 3;
 inline constexpr int kMaxSegments = 48;

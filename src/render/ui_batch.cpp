@@ -23,29 +23,37 @@ void main() {
 }
 )";
 
-// Colours are premultiplied; glyphs are coverage in the red channel.
-const char* kFragmentShader = R"(#version 300 es
+// Colours are premultiplied; glyphs are coverage in the red channel. Each ink has a program of
+// its own, reading one atlas: under a software renderer a pixel pays for every texture lookup
+// written, taken or not, and a dialog's panel covers much of the screen.
+const char* kSpriteShader = R"(#version 300 es
 precision mediump float;
-uniform sampler2D u_sprites;
-uniform sampler2D u_glyphs;
+uniform sampler2D u_atlas;
 in vec2 v_uv;
 in vec4 v_color;
-in float v_ink;
 out vec4 o_color;
-void main() {
-    if (v_ink < 0.5) o_color = texture(u_sprites, v_uv) * v_color;
-    else o_color = v_color * texture(u_glyphs, v_uv).r;
-}
+void main() { o_color = texture(u_atlas, v_uv) * v_color; }
+)";
+
+const char* kGlyphShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_atlas;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color * texture(u_atlas, v_uv).r; }
 )";
 
 }  // namespace
 
 UiBatch::UiBatch() {
-    program_ = make_program(kVertexShader, kFragmentShader);
-    screen_uniform_ = glGetUniformLocation(program_, "u_screen");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_sprites"), 0);
-    glUniform1i(glGetUniformLocation(program_, "u_glyphs"), 1);
+    const char* fragments[2] = {kSpriteShader, kGlyphShader};
+    for (int i = 0; i < 2; ++i) {
+        programs_[i] = make_program(kVertexShader, fragments[i]);
+        screen_uniforms_[i] = glGetUniformLocation(programs_[i], "u_screen");
+        glUseProgram(programs_[i]);
+        glUniform1i(glGetUniformLocation(programs_[i], "u_atlas"), i);  // unit 0 sprites, 1 glyphs
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -64,7 +72,8 @@ UiBatch::UiBatch() {
 UiBatch::~UiBatch() {
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
+    glDeleteProgram(programs_[0]);
+    glDeleteProgram(programs_[1]);
 }
 
 void UiBatch::begin(int width, int height, GLuint sprite_texture, GLuint glyph_texture) {
@@ -74,10 +83,13 @@ void UiBatch::begin(int width, int height, GLuint sprite_texture, GLuint glyph_t
     glyph_texture_ = glyph_texture;
     transform_ = {};
     vertices_.clear();
+    runs_.clear();
 }
 
 void UiBatch::vertex(Vec2 p, Vec2 uv, const Color& c, UiInk ink) {
     if (!transform_.identity()) p = transform_.apply(p);
+    if (runs_.empty() || runs_.back().ink != ink) runs_.push_back({ink, vertices_.size(), 0});
+    ++runs_.back().count;
     vertices_.push_back({p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, static_cast<float>(ink)});
 }
 
@@ -115,8 +127,6 @@ void UiBatch::triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 uva, Vec2 uvb, Vec2 uvc, con
 
 void UiBatch::flush(RenderStats& stats) {
     if (vertices_.empty()) return;
-    glUseProgram(program_);
-    glUniform2f(screen_uniform_, static_cast<float>(width_), static_cast<float>(height_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sprite_texture_);
     glActiveTexture(GL_TEXTURE1);
@@ -129,12 +139,19 @@ void UiBatch::flush(RenderStats& stats) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    // Runs of one ink in drawing order, each with its ink's program.
+    for (const Run& r : runs_) {
+        const int i = r.ink == UiInk::sprite ? 0 : 1;
+        glUseProgram(programs_[i]);
+        glUniform2f(screen_uniforms_[i], static_cast<float>(width_), static_cast<float>(height_));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+        ++stats.draw_calls;
+    }
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
-    ++stats.draw_calls;
     stats.triangles += static_cast<int>(vertices_.size() / 3);
     vertices_.clear();
+    runs_.clear();
 }
 
 }  // namespace furrow

@@ -1,7 +1,7 @@
 #pragma once
-// Screen-space triangles gathered over a frame and drawn in one call: pictures from the sprite
-// atlas and glyphs from the glyph atlas share one shader, so the whole interface is one draw call
-// unless the glyph atlas has to be refilled midway.
+// Screen-space triangles gathered over a frame and drawn in order: one vertex buffer for the
+// whole interface, drawn as runs of pictures (from the sprite atlas) and of glyphs (from the glyph
+// atlas), each run one draw call with a program that reads its own atlas alone.
 
 #include <vector>
 
@@ -45,9 +45,17 @@ private:
     };
     void vertex(Vec2 p, Vec2 uv, const Color& premultiplied, UiInk ink);
 
+    // Consecutive vertices of one ink: a run is one draw with that ink's program.
+    struct Run {
+        UiInk ink;
+        std::size_t first, count;
+    };
+
     std::vector<Vertex> vertices_;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
-    GLint screen_uniform_ = -1;
+    std::vector<Run> runs_;
+    GLuint programs_[2] = {0, 0};  // by ink
+    GLuint vao_ = 0, vbo_ = 0;
+    GLint screen_uniforms_[2] = {-1, -1};
     GLuint sprite_texture_ = 0, glyph_texture_ = 0;
     int width_ = 1, height_ = 1;
     Affine2 transform_;

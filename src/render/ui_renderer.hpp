@@ -1,8 +1,8 @@
 #pragma once
 // Draws the interface in screen space over the scene: the screen fader's cover, then every
 // laid-out widget in order (images with their fill, texts, buttons' pressed and disabled looks,
-// sliders, input fields with a caret), then the frame-time overlay, batched into as few draw calls as the atlases allow (one, unless
-// the glyph cache fills up within a frame).
+// sliders, input fields with a caret), then the frame-time overlay, gathered into one vertex
+// buffer and drawn as runs of pictures and of glyphs.
 
 #include <filesystem>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,23 @@ TEST_F(DrawLists, SolidDecalsAreDrawnWithTheSolidsBeforeTheGroundTheyCover) {
     EXPECT_EQ(list.casters[0].key.mesh.kind, "box");
 }
 
+TEST_F(DrawLists, FarWheatIsTheCheaperTuftOfTheSameSize) {
+    for (float z : {5.0f, kFarWheatDistance - 1.0f, kFarWheatDistance + 1.0f, 80.0f})
+        add("Wheat at " + std::to_string(z), "wheat", {0, 0, z});
+    const DrawList list = gather();
+    ASSERT_EQ(list.items.size(), 4u);
+    std::vector<int> shapes;
+    for (const DrawItem& i : list.items) shapes.push_back(i.key.mesh.shape);
+    std::sort(shapes.begin(), shapes.end());
+    EXPECT_EQ(shapes, (std::vector<int>{0, 0, kFarWheat, kFarWheat}));
+    const MeshData near = build_mesh({"wheat", 0, 0}), far = build_mesh({"wheat", 0, kFarWheat});
+    EXPECT_LT(far.triangle_count() * 2, near.triangle_count());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(far.bounds_min[k], near.bounds_min[k], 1e-5f) << "axis " << k;
+        EXPECT_NEAR(far.bounds_max[k], near.bounds_max[k], 1e-5f) << "axis " << k;
+    }
+}
+
 TEST_F(DrawLists, DecalsLieJustAboveTheirObjectAndCastNoShadow) {
     MeshRenderer* mark = add("Mark", "decal", {1, 0, 10});
     mark->size = {2, 0, 4};
@@ -235,8 +253,8 @@ TEST(DrawListScenes, AFarmYardDrawsInABatchPerMesh) {
         for (const Batch& b : list.batches)
             if (b.key.mesh.kind == "wheat") wheat += b.count, ++wheat_batches;
         EXPECT_EQ(wheat, 250u);
-        EXPECT_EQ(wheat_batches, 1u);
-        EXPECT_LE(list.batches.size(), 20u);
+        EXPECT_EQ(wheat_batches, 2u) << "the near tufts and the far ones";
+        EXPECT_LE(list.batches.size(), 21u);
         EXPECT_GE(list.items.size(), 280u);
     }
     materials().clear();

@@ -98,7 +98,10 @@ void Animation::play(const std::string& name) {
     }
     for (ClipState& s : states_)
         if (&s != target) halt(s);
-    if (!target->playing) target->time = 0.0f;
+    if (!target->playing) {
+        target->time = 0.0f;
+        ++starts_;
+    }
     target->playing = true;
     target->weight = target->target_weight = 1.0f;
     target->fade_rate = 0.0f;
@@ -125,6 +128,7 @@ void Animation::cross_fade(const std::string& name, float fade_seconds) {
         target->playing = true;
         target->time = 0.0f;
         target->weight = 0.0f;
+        ++starts_;
     }
     target->target_weight = 1.0f;
     target->fade_rate = rate;
@@ -178,6 +182,20 @@ void Animation::update(float seconds) {
             }
         }
     }
+    animate();
+}
+
+void Animation::animate() {
+    const ClipState* s = current_.empty() ? nullptr : state(current_);
+    if (!s || !s->playing) {
+        player_.stop();
+        return;
+    }
+    if (animated_start_ != starts_ || player_.clip() != current_) {
+        animated_start_ = starts_;
+        player_.start(find_clip(game_object(), current_), transform());
+    }
+    if (player_.playing()) player_.apply(s->time, s->weight, [](std::string_view) { return 1.0f; });
 }
 
 void Animation::on_enable() {

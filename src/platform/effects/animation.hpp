@@ -6,12 +6,19 @@
 // Clips are scene data, one string each: "PoleUp:1.5" (seconds), "Blinko:0.5:loop"; without a
 // wrap mode a clip takes the component's `wrap_mode` ("once" or "loop"). A clip played once stops
 // at its end; a looping one starts over.
+//
+// The current clip, while it plays, moves the object's parts by the ClipDefinition of its name
+// on this object (see clip_player.hpp), at the clip's time and scaled by its weight, so a clip
+// faded in grows into its motion. Tracks scaled by a parameter play unscaled (an Animation has no
+// parameters). In a looping clip a track should come round within the clip's length.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/behaviour.hpp"
+#include "platform/effects/clip_player.hpp"
 #include "platform/type_registry.hpp"
 
 namespace furrow {
@@ -63,7 +70,8 @@ public:
     const ClipState* state(std::string_view name) const;
     const std::vector<ClipState>& states() const;
 
-    /// Advances every playing clip's time and weight by `seconds` × speed.
+    /// Advances every playing clip's time and weight by `seconds` × speed, then poses the parts
+    /// by the current clip.
     void update(float seconds);
 
     void on_enable() override;
@@ -81,7 +89,12 @@ private:
     mutable std::vector<std::string> synced_clips_;
     mutable std::string synced_wrap_;
     mutable bool synced_ = false;
+    void animate();
+
     std::string current_;
+    std::uint64_t starts_ = 0;  // clips started from their beginning, so the motion starts over
+    std::uint64_t animated_start_ = ~std::uint64_t{0};
+    ClipPlayer player_;
 };
 
 }  // namespace furrow

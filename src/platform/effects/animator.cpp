@@ -203,6 +203,7 @@ void Animator::enter_first_state() {
     if (!state_.empty() || states.empty()) return;
     state_ = first_state();
     state_time_ = 0.0f;
+    entered();
 }
 
 std::string Animator::state() const { return state_.empty() ? first_state() : state_; }
@@ -220,6 +221,18 @@ std::string Animator::current_clip() const {
 void Animator::play(const std::string& state) {
     state_ = state;
     state_time_ = 0.0f;
+    entered();
+}
+
+void Animator::entered() { ++entries_; }
+
+void Animator::animate() {
+    if (animated_entry_ != entries_) {
+        animated_entry_ = entries_;
+        std::string clip = current_clip();
+        player_.start(clip.empty() ? nullptr : find_clip(game_object(), clip), transform());
+    }
+    if (player_.playing()) player_.apply(state_time_, 1.0f, [this](std::string_view p) { return get_float(p); });
 }
 
 bool Animator::holds(const Condition& c) const {
@@ -246,10 +259,12 @@ void Animator::update(float seconds) {
         if (!std::all_of(t.conditions.begin(), t.conditions.end(), [&](const Condition& c) { return holds(c); })) continue;
         state_ = t.to;
         state_time_ = 0.0f;
+        entered();
         for (const Condition& c : t.conditions)
             if (Parameter* p = find(c.parameter); p && p->kind == Kind::trigger) p->flag = false;
         break;
     }
+    animate();
 }
 
 void Animator::on_frame() { update(game_time().delta_time); }

@@ -12,15 +12,22 @@
 //                                                 numbers compare with > < == !=
 // Transitions are tried in list order each frame and at most one is taken.
 //
+// Each update plays the current state's clip, the ClipDefinition of that name on the animator's
+// object, at the state time (see clip_player.hpp): entering a state takes the parts' pose as the
+// clip's rest pose, leaving it holds them where they are. A disabled animator gets no frames, so
+// it moves nothing.
+//
 // Parameters are declared in `parameters` ("Walk:float", "riding:bool", "Jump:trigger",
 // "Step:int") and each one is a field under its own name, so scenes give start values and
 // scripts read and write them. Setting a parameter that was not declared declares it.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/behaviour.hpp"
+#include "platform/effects/clip_player.hpp"
 #include "platform/type_registry.hpp"
 
 namespace furrow {
@@ -58,8 +65,8 @@ public:
     /// Goes to a state at once and starts its time over.
     void play(const std::string& state);
 
-    /// Advances state time by `seconds` × speed, then takes the first transition whose
-    /// conditions hold.
+    /// Advances state time by `seconds` × speed, takes the first transition whose conditions
+    /// hold, then poses the parts by the current state's clip.
     void update(float seconds);
 
     void on_frame() override;
@@ -97,8 +104,15 @@ private:
     std::string first_state() const;
 
     std::vector<Parameter> parameters_;
+    /// Counts entries into a state (a state played again counts too), so the clip starts over.
+    void entered();
+    void animate();
+
     std::string state_;
     float state_time_ = 0.0f;
+    std::uint64_t entries_ = 0;
+    std::uint64_t animated_entry_ = ~std::uint64_t{0};
+    ClipPlayer player_;
     // The parsed table and the lists it came from, so it is parsed again only after a change.
     std::vector<std::string> parsed_states_, parsed_transitions_;
     std::vector<Transition> table_;

@@ -2,6 +2,7 @@
 
 #include "platform/effects/animation.hpp"
 #include "platform/effects/animator.hpp"
+#include "platform/effects/clip_definition.hpp"
 #include "platform/effects/particle_system.hpp"
 #include "platform/type_registry.hpp"
 
@@ -12,6 +13,7 @@ void register_effects_types() {
     r.add<ParticleSystem>();
     r.add<Animator>();
     r.add<Animation>();
+    r.add<ClipDefinition>();
 }
 
 }  // namespace furrow

@@ -1,6 +1,6 @@
 #pragma once
-// Registers the effect and animation components by name (ParticleSystem, Animator, Animation),
-// for scene files and scripts.
+// Registers the effect and animation components by name (ParticleSystem, Animator, Animation,
+// ClipDefinition), for scene files and scripts.
 
 namespace furrow {
 
