@@ -367,7 +367,7 @@ TEST(AutoplayCommand, FlagsAndExitCodes) {
     const Case cases[] = {
         {"--headless --autoplay --scene TestYard", 0, "TestYard   won"},
         // Every level of the game has its plan now; "no plan" is the fixture arena's level 2 above.
-        {"--headless --autoplay --level 3", 0, "3          won"},
+        {"--headless --autoplay --level 4", 0, "4          won"},
         {"--headless --autoplay --level 12", 2, "level 12 is not one of the 12 levels"},
         {"--headless --autoplay --level x", 2, "--level takes a level number"},
         {"--autoplay", 2, "--autoplay runs headless"},
