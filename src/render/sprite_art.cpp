@@ -262,6 +262,30 @@ SpriteImage steering_wheel() {
 }
 
 // A flat key the thumb rests on: translucent dark with a white arrow.
+// The walking joystick: a translucent ring with the four directions marked, and a domed knob.
+SpriteImage joystick_base() {
+    Painter p("joystick_base", 128, 128);
+    const Vec2 c{64, 64};
+    p.paint([&](Vec2 q) { return circle(q, c, 62); }, rgb(0x000000, 0.22f));
+    p.paint([&](Vec2 q) { return std::fabs(circle(q, c, 58)) - 3.5f; }, rgb(0xFFFFFF, 0.7f));
+    for (float deg : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        Vec2 d{std::cos(glm::radians(deg)), std::sin(glm::radians(deg))};
+        Vec2 n{-d.y, d.x};
+        Vec2 tip = c + d * 50.0f, back = c + d * 40.0f;
+        p.paint([=](Vec2 q) { return polygon(q, {tip, back + n * 7.0f, back - n * 7.0f}); }, rgb(0xFFFFFF, 0.75f));
+    }
+    return p.done();
+}
+
+SpriteImage joystick_knob() {
+    Painter p("joystick_knob", 96, 96);
+    p.paint([](Vec2 q) { return circle(q, {48, 45}, 46); }, rgb(0x000000, 0.3f));
+    p.paint([](Vec2 q) { return circle(q, {48, 49}, 44); }, rgb(0xE8E8E8));
+    p.paint([](Vec2 q) { return circle(q, {48, 51}, 38); }, p.vertical(rgb(0xCFCFCF), rgb(0xFFFFFF), 12, 90));
+    p.paint([](Vec2 q) { return std::fabs(circle(q, {48, 51}, 22)) - 2.0f; }, rgb(0x000000, 0.12f));
+    return p.done();
+}
+
 SpriteImage steer_key(const std::string& name, bool left) {
     Painter p(name, 128, 100);
     p.paint([](Vec2 q) { return round_box(q, {64, 50}, {64, 50}, 24); }, rgb(0x000000, 0.28f));
@@ -377,6 +401,8 @@ std::vector<SpriteImage> paint_sprites() {
     out.push_back(arrow("arrow_left", 180.0f));
     out.push_back(arrow("arrow_down", 270.0f));
     out.push_back(steering_wheel());
+    out.push_back(joystick_base());
+    out.push_back(joystick_knob());
     out.push_back(steer_key("steer_left", true));
     out.push_back(steer_key("steer_right", false));
     out.push_back(pedal("pedal_race", 80, 128, 0x5CC83A, true));
