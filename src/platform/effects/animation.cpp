@@ -182,20 +182,25 @@ void Animation::update(float seconds) {
             }
         }
     }
-    animate();
+    animate(dt);
 }
 
-void Animation::animate() {
+void Animation::animate(float seconds) {
     const ClipState* s = current_.empty() ? nullptr : state(current_);
     if (!s || !s->playing) {
-        player_.stop();
+        player_.release();
+        player_.settle(seconds);
+        animated_clip_.clear();
         return;
     }
-    if (animated_start_ != starts_ || player_.clip() != current_) {
+    if (animated_start_ != starts_ || animated_clip_ != current_) {
         animated_start_ = starts_;
+        animated_clip_ = current_;
+        player_.release();
         player_.start(find_clip(game_object(), current_), transform());
     }
     if (player_.playing()) player_.apply(s->time, s->weight, [](std::string_view) { return 1.0f; });
+    else player_.settle(seconds);
 }
 
 void Animation::on_enable() {

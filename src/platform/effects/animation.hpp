@@ -9,7 +9,8 @@
 //
 // The current clip, while it plays, moves the object's parts by the ClipDefinition of its name
 // on this object (see clip_player.hpp), at the clip's time and scaled by its weight, so a clip
-// faded in grows into its motion. Tracks scaled by a parameter play unscaled (an Animation has no
+// faded in grows into its motion; a clip that stops holds its spins and moves and settles its
+// swings. Tracks scaled by a parameter play unscaled (an Animation has no
 // parameters). In a looping clip a track should come round within the clip's length.
 
 #include <cstdint>
@@ -89,11 +90,13 @@ private:
     mutable std::vector<std::string> synced_clips_;
     mutable std::string synced_wrap_;
     mutable bool synced_ = false;
-    void animate();
+    /// Starts the current clip's motion when it starts (letting go of the last one) and poses it.
+    void animate(float seconds);
 
     std::string current_;
     std::uint64_t starts_ = 0;  // clips started from their beginning, so the motion starts over
     std::uint64_t animated_start_ = ~std::uint64_t{0};
+    std::string animated_clip_;  // the clip the player was last started for
     ClipPlayer player_;
 };
 

@@ -226,13 +226,16 @@ void Animator::play(const std::string& state) {
 
 void Animator::entered() { ++entries_; }
 
-void Animator::animate() {
+void Animator::animate(float seconds) {
     if (animated_entry_ != entries_) {
         animated_entry_ = entries_;
+        player_.release();
         std::string clip = current_clip();
-        player_.start(clip.empty() ? nullptr : find_clip(game_object(), clip), transform());
+        if (const ClipDefinition* next = clip.empty() ? nullptr : find_clip(game_object(), clip))
+            player_.start(next, transform());
     }
     if (player_.playing()) player_.apply(state_time_, 1.0f, [this](std::string_view p) { return get_float(p); });
+    else player_.settle(seconds);
 }
 
 bool Animator::holds(const Condition& c) const {
@@ -264,7 +267,7 @@ void Animator::update(float seconds) {
             if (Parameter* p = find(c.parameter); p && p->kind == Kind::trigger) p->flag = false;
         break;
     }
-    animate();
+    animate(seconds * speed);
 }
 
 void Animator::on_frame() { update(game_time().delta_time); }

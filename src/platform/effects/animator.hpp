@@ -14,8 +14,8 @@
 //
 // Each update plays the current state's clip, the ClipDefinition of that name on the animator's
 // object, at the state time (see clip_player.hpp): entering a state takes the parts' pose as the
-// clip's rest pose, leaving it holds them where they are. A disabled animator gets no frames, so
-// it moves nothing.
+// clip's rest pose; leaving it holds spins and moves where they are and settles swings back to
+// rest. A disabled animator gets no frames, so it moves nothing and its parts hold their pose.
 //
 // Parameters are declared in `parameters` ("Walk:float", "riding:bool", "Jump:trigger",
 // "Step:int") and each one is a field under its own name, so scenes give start values and
@@ -106,7 +106,8 @@ private:
     std::vector<Parameter> parameters_;
     /// Counts entries into a state (a state played again counts too), so the clip starts over.
     void entered();
-    void animate();
+    /// Starts the current state's clip after an entry (letting go of the last one) and poses it.
+    void animate(float seconds);
 
     std::string state_;
     float state_time_ = 0.0f;

@@ -1,6 +1,7 @@
 // Clips moving parts, in a tiny scene: a reel whose Animator spins its drum while "cutterOn"
 // holds, stops and holds the pose when the state changes, goes on from there when it comes back,
-// moves nothing while disabled; a swing at a quarter period, a parameter scaling a track, the
+// a swing settling back to rest instead (so it comes back about the same pose), nothing moving
+// while disabled; a swing at a quarter period, a parameter scaling a track, the
 // legacy Animation's current clip by its weight, and a clip read from a scene file.
 
 #include <gtest/gtest.h>
@@ -99,6 +100,30 @@ TEST_F(ClipPlayerTest, LeavingTheStateHoldsThePoseAndComingBackGoesOnFromIt) {
     EXPECT_NEAR(turned_about_x(drum(a), held), 0.0f, 1e-4f) << "no jump back to the first rest pose";
     frames(30);
     EXPECT_NEAR(turned_about_x(drum(a), held), 90.0f * a.state_time(), 1e-2f);
+}
+
+TEST_F(ClipPlayerTest, ASwingLeftMidWaySettlesBackAndSwingsAboutTheSameRestAgain) {
+    Animator& a = reel("Drum: rotation x sine 30 2");
+    for (int round = 0; round < 3; ++round) {
+        a.set_bool("cutterOn", true);
+        frames(11);  // a twelfth of the period in: half the amplitude up
+        EXPECT_NEAR(turned_about_x(drum(a), kDrumRest), 15.0f, 0.5f) << "round " << round;
+        a.set_bool("cutterOn", false);
+        frames(1);
+        ASSERT_EQ(a.state(), "Still");
+        frames(static_cast<int>(ClipPlayer::kSettleSeconds / kFrame) + 1);
+        EXPECT_NEAR(turned_about_x(drum(a), kDrumRest), 0.0f, 1e-3f) << "round " << round;
+    }
+    // Disabled while settling, the part stays where it is.
+    a.set_bool("cutterOn", true);
+    frames(11);
+    a.set_bool("cutterOn", false);
+    frames(3);
+    a.set_enabled(false);
+    float held = turned_about_x(drum(a), kDrumRest);
+    EXPECT_GT(held, 5.0f);
+    frames(60);
+    EXPECT_NEAR(turned_about_x(drum(a), kDrumRest), held, 1e-4f);
 }
 
 TEST_F(ClipPlayerTest, ADisabledAnimatorMovesNothing) {
