@@ -128,7 +128,10 @@ TEST_F(DrivingHud, LoadsWithEveryControlInPlace) {
     ASSERT_EQ(w.active_scene().name(), "HudProbe");
     for (const char* name : {"SteeringWheel", "SteeringWheel/WheelImage", "Left", "Right", "Race", "Reverse",
                              "Handbrake", "CameraButton", "GetOutSlot"})
-        EXPECT_NE(w.find(std::string("DrivingHUD/") + name), nullptr) << name;
+        EXPECT_NE(w.find_path(std::string("DrivingHUD/") + name, true), nullptr) << name;
+    // The wheel-collider machines steer by the buttons: the wheel ("steer") waits hidden.
+    EXPECT_FALSE(w.find_path("DrivingHUD/SteeringWheel", true)->active_self());
+    EXPECT_NE(w.find("DrivingHUD/Left"), nullptr);
     for (const LogLine& line : log_lines()) EXPECT_NE(line.level, LogLevel::error) << line.text;
 }
 
@@ -167,6 +170,7 @@ TEST_F(DrivingHud, TheCameraButtonStoresCamAndTheWheelStoresSteer) {
     ASSERT_EQ(ui_click(control("CameraButton")), "");
     EXPECT_EQ(stored(kCam), 1.0f);
 
+    w.find_path("DrivingHUD/SteeringWheel", true)->set_active(true);  // as a drivetrain machine's scene shows it
     GameObject& wheel = control("SteeringWheel");
     ASSERT_EQ(ui_drag(wheel, 0.5f, 1.0f), "");
     ASSERT_EQ(ui_drag(wheel, 1.0f, 0.5f), "");  // a quarter turn clockwise
