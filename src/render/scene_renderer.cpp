@@ -26,14 +26,19 @@ namespace {
 
 // Under a software renderer the shadow lookup is the dearest part of a lit pixel, and it costs
 // more the less of the map stays in the processor's caches: 512 texels of 16-bit depth (half a
-// megabyte) keep soft edges some 14 cm across and cost a fifth less a frame than 1024 of 24-bit.
+// megabyte) keep soft edges some 10 cm across and cost a fifth less a frame than 1024 of 24-bit.
 constexpr int kShadowSize = 512;
-// The shadow map covers a ball of this radius round what the camera looks at.
-constexpr float kShadowRadius = 36.0f;
+// The shadow map covers a ball of this radius round what the camera looks at; shadows fade out
+// toward its edge. Past it nothing takes the lookup, so a tighter ball is cheaper as well as
+// sharper, and the player's machine and the wheat round it stay well inside.
+constexpr float kShadowRadius = 24.0f;
 // Per instance: three rows of the model matrix, three rows of the normal matrix (the first's w
 // says whether it receives shadows), the colour.
 constexpr int kInstanceFloats = 28;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+// An item some shadow may fall on is drawn once per screen rectangle (shadowed or not) while
+// that draws no more triangles than this in all.
+constexpr long kSplitTriangles = 6000;
 
 // Under a software renderer every instruction per pixel counts, so the light, the fog and the
 // fading of shadows toward the map's edge are worked out per vertex (the ground is a grid for
@@ -95,6 +100,18 @@ in float v_alpha;
 out vec4 o_color;
 void main() {
     o_color = vec4(v_base + v_direct * texture(u_shadow_map, v_shadow), v_alpha);
+}
+)";
+
+// What no shadow can reach: the same light without the lookup.
+const char* kUnshadowedFragment = R"(#version 300 es
+precision mediump float;
+in vec3 v_base;
+in vec3 v_direct;
+in float v_alpha;
+out vec4 o_color;
+void main() {
+    o_color = vec4(v_base + v_direct, v_alpha);
 }
 )";
 
@@ -216,14 +233,19 @@ void set3(GLint where, const Vec3& v) { glUniform3fv(where, 1, glm::value_ptr(v)
 
 SceneRenderer::SceneRenderer() {
     mesh_program_ = make_program(kMeshVertex, kMeshFragment);
+    unshadowed_program_ = make_program(kMeshVertex, kUnshadowedFragment);
     shadow_program_ = make_program(kShadowVertex, kShadowFragment);
     sky_program_ = make_program(kSkyVertex, kSkyFragment);
     sun_program_ = make_program(kSunVertex, kSunFragment);
     auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    mu_ = {at(mesh_program_, "u_view_projection"), at(mesh_program_, "u_shadow_matrix"), at(mesh_program_, "u_camera"),
-           at(mesh_program_, "u_to_sun"),          at(mesh_program_, "u_sun"),           at(mesh_program_, "u_sky_ambient"),
-           at(mesh_program_, "u_ground_ambient"),  at(mesh_program_, "u_fog_color"),     at(mesh_program_, "u_fog_density"),
-           at(mesh_program_, "u_shadow_map")};
+    const GLuint lit[2] = {unshadowed_program_, mesh_program_};
+    for (int k = 0; k < 2; ++k) {
+        const GLuint p = lit[k];
+        mu_[k] = {at(p, "u_view_projection"), at(p, "u_shadow_matrix"), at(p, "u_camera"),
+                  at(p, "u_to_sun"),          at(p, "u_sun"),           at(p, "u_sky_ambient"),
+                  at(p, "u_ground_ambient"),  at(p, "u_fog_color"),     at(p, "u_fog_density"),
+                  at(p, "u_shadow_map")};
+    }
     shadow_view_projection_ = at(shadow_program_, "u_view_projection");
     su_ = {at(sky_program_, "u_right"),   at(sky_program_, "u_up"),   at(sky_program_, "u_forward"), at(sky_program_, "u_zenith"),
            at(sky_program_, "u_horizon"), at(sky_program_, "u_land"), at(sky_program_, "u_to_sun"),  at(sky_program_, "u_sun")};
@@ -296,6 +318,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &sun_vao_);
     glDeleteProgram(sun_program_);
     glDeleteProgram(mesh_program_);
+    glDeleteProgram(unshadowed_program_);
     glDeleteProgram(shadow_program_);
     glDeleteProgram(sky_program_);
 }
@@ -354,6 +377,48 @@ void SceneRenderer::draw_batch(const Batch& batch, std::size_t base, RenderStats
     glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(batch.count));
     ++stats.draw_calls;
     stats.triangles += static_cast<int>(m.index_count / 3 * static_cast<GLsizei>(batch.count));
+}
+
+void SceneRenderer::draw_shadowed(const Batch& batch, const CameraView& view, const Viewport& viewport, const GLuint lit[2],
+                                  int& in_use, RenderStats& stats) {
+    auto use = [&](int k) {
+        if (k != in_use) glUseProgram(lit[in_use = k]);
+    };
+    const GpuMesh& m = mesh(batch.key.mesh);
+    const long triangles = m.index_count / 3;
+    // Items wholly in shadowed cells or wholly out of them are drawn in runs; an item across
+    // both (the ground) is drawn once per rectangle of like cells under a scissor, while those
+    // repeated draws stay cheap.
+    Batch run{batch.key, batch.first, 0};
+    int run_program = 1;
+    auto flush = [&] {
+        if (run.count == 0) return;
+        use(run_program);
+        draw_batch(run, 0, stats);
+        run.count = 0;
+    };
+    for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+        list_.reach.split(item_cells(list_.items[i], view), spans_);
+        const bool whole = spans_.size() <= 1 || triangles * static_cast<long>(spans_.size()) > kSplitTriangles;
+        const int program = whole && spans_.size() == 1 && !spans_[0].second ? 0 : 1;
+        if (whole) {
+            if (run.count > 0 && program != run_program) flush();
+            if (run.count == 0) run.first = i, run_program = program;
+            ++run.count;
+            continue;
+        }
+        flush();
+        glEnable(GL_SCISSOR_TEST);
+        for (const auto& [r, shadowed] : spans_) {
+            const int x0 = r.x0 * viewport.width / ShadowReach::kColumns, x1 = (r.x1 + 1) * viewport.width / ShadowReach::kColumns;
+            const int y0 = r.y0 * viewport.height / ShadowReach::kRows, y1 = (r.y1 + 1) * viewport.height / ShadowReach::kRows;
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+            use(shadowed ? 1 : 0);
+            draw_batch({batch.key, i, 1}, 0, stats);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    flush();
 }
 
 void SceneRenderer::draw_shadow_map(const ShadowView& shadow, RenderStats& stats) {
@@ -429,32 +494,46 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
     draw_shadow_map(shadow, stats);
     glViewport(0, 0, viewport.width, viewport.height);
 
-    // Sky first, behind everything, then the sun on it.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    draw_sky(view, light, stats);
-
-    glUseProgram(mesh_program_);
-    glUniformMatrix4fv(mu_.view_projection, 1, GL_FALSE, glm::value_ptr(view.view_projection));
-    glUniformMatrix4fv(mu_.shadow_matrix, 1, GL_FALSE, glm::value_ptr(shadow.texture_matrix));
-    set3(mu_.camera, view.position);
-    set3(mu_.to_sun, light.to_sun);
-    set3(mu_.sun, light.sun);
-    set3(mu_.sky_ambient, light.sky_ambient);
-    set3(mu_.ground_ambient, light.ground_ambient);
-    set3(mu_.fog_color, light.horizon);
-    glUniform1f(mu_.fog_density, light.fog_density);
+    // Both lit programs share their light; only the shadowed one reads the map.
+    const GLuint lit[2] = {unshadowed_program_, mesh_program_};
+    for (int k = 0; k < 2; ++k) {
+        const MeshUniforms& u = mu_[k];
+        glUseProgram(lit[k]);
+        glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(view.view_projection));
+        glUniformMatrix4fv(u.shadow_matrix, 1, GL_FALSE, glm::value_ptr(shadow.texture_matrix));
+        set3(u.camera, view.position);
+        set3(u.to_sun, light.to_sun);
+        set3(u.sun, light.sun);
+        set3(u.sky_ambient, light.sky_ambient);
+        set3(u.ground_ambient, light.ground_ambient);
+        set3(u.fog_color, light.horizon);
+        glUniform1f(u.fog_density, light.fog_density);
+        if (u.shadow_map >= 0) glUniform1i(u.shadow_map, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    glUniform1i(mu_.shadow_map, 0);
+    int in_use = 1;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    // The sky (and the sun on it) after the solid things, at the far plane and tested against
+    // their depth: only the pixels it shows through are shaded, and before anything blends.
+    bool sky_drawn = false;
+    auto sky = [&] {
+        if (sky_drawn) return;
+        sky_drawn = true;
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        draw_sky(view, light, stats);
+        glEnable(GL_CULL_FACE);
+        in_use = -1;
+    };
     for (const Batch& b : list_.batches) {
+        if (b.key.pass != DrawPass::opaque) sky();
         if (b.key.pass == DrawPass::opaque) {
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
@@ -471,9 +550,14 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
         } else {
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
-        draw_batch(b, 0, stats);
+        if (b.key.shadowed) draw_shadowed(b, view, viewport, lit, in_use, stats);
+        else {
+            if (in_use != 0) glUseProgram(lit[in_use = 0]);
+            draw_batch(b, 0, stats);
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    sky();
 
     ParticleLighting pl;
     pl.tint = light.sky_ambient + light.sun * 0.7f;

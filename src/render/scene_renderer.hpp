@@ -1,8 +1,9 @@
 #pragma once
-// The 3D pass: the scene from its active camera under one directional light. A sky gradient with
-// the sun first; then the opaque meshes, instanced one draw per mesh kind; the decals over the
-// ground; the transparent meshes from far to near; the particles. A small shadow map from the
-// sun covers the ground around the camera, and fog fades the distance into the sky's horizon.
+// The 3D pass: the scene from its active camera under one directional light. The opaque meshes,
+// instanced one draw per mesh kind; then a sky gradient with the sun where nothing hides it; the
+// decals over the ground; the transparent meshes from far to near; the particles. A small shadow
+// map from the sun covers the ground around the camera, looked up only by what a shadow may fall
+// on, and fog fades the distance into the sky's horizon.
 // With no camera in the scene it leaves the screen to the backdrop (sky and farmland).
 // Reads the world, never changes it.
 
@@ -35,6 +36,10 @@ private:
     const GpuMesh& mesh(const MeshKey& key);
     void upload_instances();
     void draw_shadow_map(const ShadowView& shadow, RenderStats& stats);
+    /// A batch some shadow may fall on: with the lookup only in the screen's rectangles where
+    /// one may, under scissors, when the batch is cheap enough to draw more than once.
+    void draw_shadowed(const Batch& batch, const CameraView& view, const Viewport& viewport, const GLuint lit[2], int& in_use,
+                       RenderStats& stats);
     void draw_sky(const CameraView& view, const SceneLighting& light, RenderStats& stats);
     /// One instanced draw; `base` is where the batch's list starts in the instance buffer.
     void draw_batch(const Batch& batch, std::size_t base, RenderStats& stats);
@@ -44,8 +49,9 @@ private:
     std::map<MeshKey, GpuMesh> meshes_;
     DrawList list_;
     std::vector<float> instance_data_;
+    std::vector<std::pair<CellRect, bool>> spans_;
     GLuint instances_ = 0;
-    GLuint mesh_program_ = 0, shadow_program_ = 0, sky_program_ = 0, sun_program_ = 0;
+    GLuint mesh_program_ = 0, unshadowed_program_ = 0, shadow_program_ = 0, sky_program_ = 0, sun_program_ = 0;
     GLuint sky_vao_ = 0, sky_vertices_ = 0, sky_indices_ = 0, sun_vao_ = 0;
     GLsizei sky_index_count_ = 0;
     GLint sun_rect_ = -1, sun_color_ = -1;
@@ -53,7 +59,7 @@ private:
     struct MeshUniforms {
         GLint view_projection, shadow_matrix, camera, to_sun, sun, sky_ambient, ground_ambient, fog_color, fog_density,
             shadow_map;
-    } mu_{};
+    } mu_[2]{};  // the unshadowed program's, then the shadowed one's
     GLint shadow_view_projection_ = -1;
     struct SkyUniforms {
         GLint right, up, forward, zenith, horizon, land, to_sun, sun;
