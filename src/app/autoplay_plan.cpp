@@ -1,9 +1,9 @@
 #include "app/autoplay_plan.hpp"
 
 #include <charconv>
-#include <fstream>
 #include <set>
-#include <sstream>
+
+#include "platform/scene_builder.hpp"
 
 namespace furrow {
 namespace {
@@ -220,10 +220,7 @@ std::vector<AutoplayStep> parse_steps(const Json& j, const std::string& where,
     return out;
 }
 
-}  // namespace
-
-bool parse_autoplay_plan(const std::string& text, const std::string& file_name, AutoplayPlan& out, std::string& error) {
-    Json j = Json::parse(text, nullptr, false);
+bool parse_plan_json(const Json& j, const std::string& file_name, AutoplayPlan& out, std::string& error) {
     if (j.is_discarded() || !j.is_object()) {
         error = file_name + ": not a JSON object";
         return false;
@@ -301,28 +298,17 @@ bool parse_autoplay_plan(const std::string& text, const std::string& file_name, 
     return true;
 }
 
-namespace {
-
-bool read_text(const std::filesystem::path& file, std::string& text, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    text = buf.str();
-    return true;
-}
-
 }  // namespace
 
+bool parse_autoplay_plan(const std::string& text, const std::string& file_name, AutoplayPlan& out, std::string& error) {
+    return parse_plan_json(Json::parse(text, nullptr, false), file_name, out, error);
+}
+
 bool load_autoplay_plan(const std::filesystem::path& file, AutoplayPlan& out, std::string& error) {
-    std::string text;
-    if (!read_text(file, text, error)) return false;
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("levels") || !j["levels"].is_object())
-        return parse_autoplay_plan(text, file.string(), out, error);
+    Json j;
+    if (!parse_json_file(file, j, error)) return false;
+    if (!j.is_object() || !j.contains("levels") || !j["levels"].is_object())
+        return parse_plan_json(j, file.string(), out, error);
     // A level given as a file name ("MainGameplay/level3.json", beside this file) is read from
     // there, so each level's plan can live in a file of its own.
     std::map<std::string, std::string> level_files;  // level number -> its file
@@ -334,18 +320,12 @@ bool load_autoplay_plan(const std::filesystem::path& file, AutoplayPlan& out, st
             error = file.string() + ": level " + it.key() + ": '" + name + "' is not a file beside the plan";
             return false;
         }
-        std::string level_text;
-        if (!read_text(level_file, level_text, error)) return false;
-        Json level = Json::parse(level_text, nullptr, false);
-        if (level.is_discarded()) {
-            error = level_file.string() + ": not JSON";
-            return false;
-        }
+        Json level;
+        if (!parse_json_file(level_file, level, error)) return false;
         it.value() = std::move(level);
         level_files[it.key()] = level_file.string();
     }
-    if (level_files.empty()) return parse_autoplay_plan(text, file.string(), out, error);
-    if (parse_autoplay_plan(j.dump(), file.string(), out, error)) return true;
+    if (parse_plan_json(j, file.string(), out, error)) return true;
     // Name the level's own file when the fault is in a level read from one.
     const std::string prefix = file.string() + ": level ";
     if (error.rfind(prefix, 0) == 0) {
