@@ -1,6 +1,7 @@
 #include "app/game_types.hpp"
 
 #include "ads/ads_manager.hpp"
+#include "ads/game_ids.hpp"
 #include "core/loading_screen.hpp"
 #include "core/placeholder_scene_buttons.hpp"
 #include "core/scene_relays.hpp"
@@ -74,6 +75,7 @@ void register_game_types() {
     r.add<GamePlayController>();
     r.add<GamePlaySceneBackHandler>();
     r.add<AdsManager>();
+    r.add<GameIds>();
     r.add<SplashManager>();
     r.add<splash>();
     r.add<ZelStartLoading>();

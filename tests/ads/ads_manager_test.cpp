@@ -80,7 +80,10 @@ TEST_F(AdsManagerTest, RequestsAreCountedAndLogged) {
     EXPECT_FALSE(ads.isAdsRemoved);
     ads.ShowInterstitialAdsInCounter();
     EXPECT_EQ(ads.interstitialRequests, 1);
-    EXPECT_TRUE(log_contains("Showing interstitial ad"));
+    EXPECT_FALSE(log_contains("Showing interstitial ad")) << "the first request goes to IronSource";
+    ads.ShowInterstitialAdsInCounter();
+    EXPECT_EQ(ads.interstitialRequests, 2);
+    EXPECT_TRUE(log_contains("Showing interstitial ad")) << "the second goes to AppLovin";
 }
 
 TEST_F(AdsManagerTest, ARunStartingWithAdsRemovedIgnoresRequests) {
