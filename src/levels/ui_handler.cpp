@@ -6,6 +6,7 @@
 #include "core/preference_keys.hpp"
 #include "core/scene_lookup.hpp"
 #include "platform/audio.hpp"
+#include "platform/log.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/world.hpp"
 
@@ -45,7 +46,17 @@ void UIHandler::on_first_frame() {
 
 // ---- outcomes ----------------------------------------------------------------------------------
 
+bool UIHandler::decide(Outcome outcome, const char* call) {
+    if (outcome_ == Outcome::open) {
+        outcome_ = outcome;
+        return true;
+    }
+    log_info(std::string(call) + " ignored: the level is already " + (outcome_ == Outcome::won ? "won" : "lost"));
+    return false;
+}
+
 void UIHandler::GameComplete() {
+    if (!decide(Outcome::won, "GameComplete")) return;
     start_sequence(completion());
     request_interstitial();
 }
@@ -67,6 +78,7 @@ Sequence UIHandler::completion() {
 }
 
 void UIHandler::TimeOver() {
+    if (!decide(Outcome::lost, "TimeOver")) return;
     start_sequence(time_over());
     request_interstitial();
 }

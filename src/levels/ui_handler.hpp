@@ -1,7 +1,7 @@
 #pragma once
 // The level's controller and HUD on the scene object "Canvas": dialogs, coins, unlocks, the
 // sound of the interface, and the buttons that leave a level. Every farming task ends its level
-// through GameComplete() or TimeOver().
+// through GameComplete() or TimeOver(); the first of them decides the level run's outcome.
 
 #include <vector>
 
@@ -28,9 +28,11 @@ public:
     bool LevUpCheck = false;  // armed before the first frame; the first level-up press disarms it
     bool isPicPressed = false;
 
-    /// The task is done: the win sequence starts and an interstitial is requested.
+    /// The task is done: the win sequence starts and an interstitial is requested. Once the
+    /// run's outcome is decided (by either call), later calls only log that they were ignored.
     void GameComplete();
-    /// The level is lost: the fail sequence starts and an interstitial is requested.
+    /// The level is lost: the fail sequence starts and an interstitial is requested; ignored
+    /// like GameComplete() once the outcome is decided.
     void TimeOver();
 
     // Button handlers.
@@ -53,6 +55,10 @@ public:
     static void methods(MethodTable<UIHandler>& m);
 
 private:
+    enum class Outcome { open, won, lost };
+    /// True when `outcome` is the run's first: it is then the run's outcome.
+    bool decide(Outcome outcome, const char* call);
+
     Sequence pause();       // 2 s of scaled time, then the pause dialog
     Sequence completion();  // 2 s of scaled time, then coins, unlock and the win dialog
     Sequence time_over();   // 2 s of scaled time, then the fail dialog
@@ -63,6 +69,10 @@ private:
     /// The counted interstitial request, skipped when the run has no ad object.
     static void request_interstitial();
     void show_coins();
+
+    // Decided by the first outcome call. Hazards, home, bays and checkpoints call again on every
+    // contact; every replay or next level loads the scene afresh, which starts a new run.
+    Outcome outcome_ = Outcome::open;
 };
 
 }  // namespace furrow

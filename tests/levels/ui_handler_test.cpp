@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "level_scene.hpp"
@@ -81,18 +82,6 @@ TEST_F(UIHandlerTest, CompletionWaitsTwoSecondsThenPaysShowsTheWinDialogAndSilen
     EXPECT_TRUE(all_canvas_sources(false));
 }
 
-TEST_F(UIHandlerTest, EveryCompletionPaysAgain) {
-    w.prefs().set_int(kCoinScore, 50);
-    play(1, 12);
-    EXPECT_EQ(coin_text(), "50");
-    ui().GameComplete();
-    ui().GameComplete();
-    run_real(2.05);
-    EXPECT_EQ(w.prefs().get_int(kCoinScore), 450);
-    EXPECT_EQ(ui().Scorevalue, 450);
-    EXPECT_EQ(coin_text(), "450");
-}
-
 TEST_F(UIHandlerTest, CompletionDuringTheHelpDialogWaitsInScaledTime) {
     play(0, 12);
     ui().HelpDialogueInGamePlayButtonPressed();
@@ -140,16 +129,74 @@ TEST_F(UIHandlerTest, TimeOverWaitsTwoSecondsThenShowsTheFailDialog) {
     EXPECT_EQ(w.prefs().get_int(kUnLocked), 12);
 }
 
-TEST_F(UIHandlerTest, TimeOverAfterCompletionShowsTheFailDialogOverTheWinDialog) {
+// ---- one outcome per level run ------------------------------------------------------------------
+
+struct RepeatCase {
+    const char* first;
+    const char* later;
+    bool won;
+};
+
+class OneOutcome : public UIHandlerTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(OneOutcome, TheFirstOutcomeCallDecidesTheRunAndLaterOnesChangeNothing) {
+    const RepeatCase& c = GetParam();
+    log_set_echo(false);
+    w.prefs().set_int(kCoinScore, 50);
+    play(5, 6);
+    int requests = ad_requests();
+    ASSERT_TRUE(call_method(ui(), c.first));
+    // Later calls while the first one's sequence waits, and after its dialog is up.
+    ASSERT_TRUE(call_method(ui(), c.later));
+    ASSERT_TRUE(call_method(ui(), c.later));
+    run_real(2.05);
+    ASSERT_TRUE(call_method(ui(), c.later));
+    EXPECT_EQ(ui().running_sequences(), 0u) << "nothing more is on its way";
+
+    EXPECT_EQ(ad_requests(), requests + 1);
+    EXPECT_EQ(w.prefs().get_int(kCoinScore), c.won ? 250 : 50);
+    EXPECT_EQ(w.prefs().get_int(kUnLocked), c.won ? 7 : 6);
+    EXPECT_EQ(sound("winsound").plays(), c.won ? 1 : 0);
+    EXPECT_EQ(sound("failsound").plays(), c.won ? 0 : 1);
+    EXPECT_EQ(shown("GameCompleteDialogue"), c.won);
+    EXPECT_EQ(shown("GameFailDialogue"), !c.won);
+    EXPECT_FLOAT_EQ(w.time().time_scale, c.won ? 0.0001f : 0.001f);
+    const std::string line = std::string(c.later) + " ignored: the level is already " + (c.won ? "won" : "lost");
+    const auto& lines = log_lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == line; }), 3)
+        << "one line for each ignored call: " << line;
+    log_set_echo(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, OneOutcome,
+                         ::testing::Values(RepeatCase{"GameComplete", "GameComplete", true},
+                                           RepeatCase{"GameComplete", "TimeOver", true},
+                                           RepeatCase{"TimeOver", "TimeOver", false},
+                                           RepeatCase{"TimeOver", "GameComplete", false}),
+                         [](const auto& info) { return std::string(info.param.first) + "Then" + info.param.later; });
+
+class NewRun : public UIHandlerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NewRun, AReplayedOrNextLevelCanEndAgain) {
     play(4, 12);
     ui().GameComplete();
     run_real(2.05);
-    ui().TimeOver();
-    for (int i = 0; i < 201; ++i) w.frame(100.0f);  // 2 s of scaled time at 0.0001
+    ASSERT_EQ(w.prefs().get_int(kCoinScore), 200);
+    ASSERT_TRUE(call_method(ui(), GetParam()));
+    w.frame(kDt);  // the scene loads at the end of this frame, its first frame runs in the next
+    w.frame(kDt);
+    advance(2.0);
+    ASSERT_TRUE(shown("HelpDialogue"));
+    ui().ResumeButtonPressed();
+    int requests = ad_requests();
+    ui().GameComplete();
+    EXPECT_EQ(ad_requests(), requests + 1);
+    run_real(2.05);
     EXPECT_TRUE(shown("GameCompleteDialogue"));
-    EXPECT_TRUE(shown("GameFailDialogue"));
-    EXPECT_FLOAT_EQ(w.time().time_scale, 0.001f);
+    EXPECT_EQ(w.prefs().get_int(kCoinScore), 400);
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, NewRun, ::testing::Values("RestartButtonPressed", "LeveUpButtonPressed"));
 
 // ---- pause, help and resume --------------------------------------------------------------------
 

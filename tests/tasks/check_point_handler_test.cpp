@@ -8,6 +8,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "app/game_types.hpp"
+#include "helpers/outcome_calls.hpp"
 #include "platform/log.hpp"
 #include "platform/minimap_marker.hpp"
 #include "platform/world.hpp"
@@ -36,7 +37,7 @@ protected:
 
     GameObject& object(const std::string& path) { return *w.find_path(path, true); }
     CheckPointHandler& handler() { return *object("Truck").get_component<CheckPointHandler>(); }
-    int completions() { return AdsManager::Instance()->interstitialRequests; }
+    int completions() { return completion_calls(); }
     /// Indices of the checkpoints whose marker is on.
     std::vector<int> markers_on() {
         std::vector<int> on;

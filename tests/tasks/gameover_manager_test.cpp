@@ -1,8 +1,9 @@
 // Hazards: every physics step the player, the horse or a mount spends in the hazard schedules
-// one failure 3 s later, and none is cancelled by leaving.
+// one failure 3 s later, and none is cancelled by leaving (the level controller takes the first).
 
 #include <gtest/gtest.h>
 
+#include "helpers/outcome_calls.hpp"
 #include "tasks/cart_yard.hpp"
 
 namespace furrow {
@@ -19,7 +20,8 @@ TEST(GameoverManager, EveryStepInTheHazardSchedulesAFailure) {
     EXPECT_LE(stays, 50);
     EXPECT_EQ(y.outcomes_running(), 0u);
     y.seconds(3.0);  // 4 s after entering: every failure has been called, none has ended yet
-    EXPECT_EQ(static_cast<long>(y.outcomes_running()), stays);
+    EXPECT_EQ(ignored_outcome_calls("TimeOver"), stays - 1) << "the first failure decides the run";
+    EXPECT_EQ(y.outcomes_running(), 1u);
     EXPECT_FALSE(y.shown("Canvas/Fail"));
     y.seconds(2.0);
     EXPECT_TRUE(y.shown("Canvas/Fail"));

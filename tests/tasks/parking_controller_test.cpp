@@ -8,6 +8,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "app/game_types.hpp"
+#include "helpers/outcome_calls.hpp"
 #include "core/preference_keys.hpp"
 #include "platform/log.hpp"
 #include "platform/ui/image.hpp"
@@ -38,7 +39,7 @@ protected:
     bool shown(const std::string& path) { return object(path).active_in_hierarchy(); }
     ParkingController& bay() { return *object("Bay").get_component<ParkingController>(); }
     float fill() { return object("Canvas/ParkingPanel/Fill").get_component<Image>()->fill_amount(); }
-    int completions() { return AdsManager::Instance()->interstitialRequests; }
+    int completions() { return completion_calls(); }
 
     /// Puts the tractor at z and runs one physics step (its contacts are reported in it).
     void drive_to(float z) {
@@ -150,13 +151,14 @@ TEST_F(ParkingControllerTest, LeavingHidesTheSpriteAndComingBackStartsFromZero) 
     EXPECT_NEAR(time_to_completion(3.0), 1.26, 0.5 * kStep);
 }
 
-TEST_F(ParkingControllerTest, AfterCompletionLeavingAndComingBackCompletesAgain) {
+TEST_F(ParkingControllerTest, AfterCompletionLeavingAndComingBackCallsTheCompletionAgain) {
     drive_to(kParked);
     ASSERT_GT(time_to_completion(3.0), 0.0);
     drive_to(kAway);
     drive_to(kParked);
     EXPECT_GT(time_to_completion(3.0), 0.0);
     EXPECT_EQ(completions(), 2);
+    EXPECT_EQ(AdsManager::Instance()->interstitialRequests, 1) << "the level controller takes the first only";
 }
 
 TEST_F(ParkingControllerTest, EndingShowHoldsTheBrakeAndCompletesFiveSecondsLater) {

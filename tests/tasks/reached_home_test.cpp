@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "helpers/outcome_calls.hpp"
 #include "tasks/cart_yard.hpp"
 
 namespace furrow {
@@ -44,7 +45,8 @@ TEST(ReachedHomeTwice, EachArrivalSchedulesItsOwnCompletion) {
     y.move("Player", kAway);
     y.move("Player", kHome);
     y.seconds(5.0);
-    EXPECT_EQ(y.outcomes_running(), 2u);
+    EXPECT_EQ(y.outcomes_running(), 1u) << "the level controller takes the first";
+    EXPECT_EQ(ignored_outcome_calls("GameComplete"), 1);
 }
 
 }  // namespace
