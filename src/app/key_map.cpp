@@ -51,6 +51,7 @@ constexpr std::array kBindings = {
     KeyBinding{"Pad A", "Handbrake", hold},
     KeyBinding{"Pad Y", "CameraButton", click},
     KeyBinding{"Pad Start", "PauseButton", click},
+    KeyBinding{"Pad X", "R", key},  // the vehicle's reset key
     KeyBinding{"Pad B", "Escape", key},
     KeyBinding{"Pad Back", "Escape", key},
 };

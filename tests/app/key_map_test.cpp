@@ -97,11 +97,14 @@ TEST_F(KeyMapTest, KeyboardKeysReachTheGameAndPadButtonsOnlyThroughTheTable) {
     control("Race");
     press("W", true);
     keys.input(world, "Pad B", true, nullptr);  // stands for the back key
-    keys.input(world, "Pad X", true, nullptr);  // bound to nothing
+    keys.input(world, "Pad X", true, nullptr);  // stands for the vehicle's reset key
+    keys.input(world, "Pad LeftShoulder", true, nullptr);  // bound to nothing
     world.frame(1.0f / 60);
     EXPECT_TRUE(world.input().key_down("W"));
     EXPECT_TRUE(world.input().key_down("Escape"));
+    EXPECT_TRUE(world.input().key_down("R"));
     EXPECT_FALSE(world.input().key("Pad X"));
+    EXPECT_FALSE(world.input().key("Pad LeftShoulder"));
     keys.input(world, "Pad B", false, nullptr);
     world.frame(1.0f / 60);
     EXPECT_TRUE(world.input().key_up("Escape"));
@@ -228,7 +231,8 @@ TEST(KeyBindings, EveryControlTheTableNamesIsInTheGame) {
     }
     for (const KeyBinding& b : kKeyBindings) {
         if (b.action == KeyAction::key) {
-            EXPECT_EQ(b.target, "Escape") << b.input;
+            // The keys the game reads: the back key and the vehicles' reset key.
+            EXPECT_TRUE(b.target == "Escape" || b.target == "R") << b.input << " -> " << b.target;
             continue;
         }
         EXPECT_TRUE(names.count(std::string(b.target))) << b.input << " -> " << b.target;

@@ -13,7 +13,8 @@
 // and forward first brakes a vehicle rolling backwards faster than 0.1 m/s, then drives. Without
 // it, reverse brakes and a held Ctrl key turns it into backwards throttle.
 //
-// The reset key (Return) pressed in any frame since the last step resets the vehicle.
+// The reset key (R) pressed in any frame since the last step resets the vehicle. It is a key of
+// its own: Return also clicks the focused menu button, and must never stop a moving machine.
 
 #include <cstdint>
 #include <string>
@@ -41,7 +42,7 @@ public:
     std::string steer_axis = "Horizontal";
     std::string throttle_and_brake_axis = "Vertical";
     std::string handbrake_axis = "Jump";
-    std::string reset_key = "Return";
+    std::string reset_key = "R";
     /// The stored controls.
     std::string race_key = "race";
     std::string move_key = "move";

@@ -164,7 +164,11 @@ TEST(VehicleStandardInput, TheResetKeyResetsTheVehicleOnce) {
     Glider g;
     g.car->transform().set_rotation(quat_from_euler({0.0f, 90.0f, 170.0f}));
     g.w.frame(kStep);
-    g.w.input().key_event("Return", true);
+    g.w.input().key_event("Return", true);  // the menus' key, never the reset
+    g.w.frame(kStep);
+    EXPECT_LT(g.car->transform().up().y, -0.9f);
+    g.w.input().key_event("Return", false);
+    g.w.input().key_event("R", true);
     g.w.frame(3.0f * kStep);
     EXPECT_NEAR(g.car->transform().position().y, 1.0f, 1e-4f);
     EXPECT_GT(g.car->transform().up().y, 0.9999f);
