@@ -277,6 +277,15 @@ TEST_F(UIHandlerTest, DialogsStartHiddenAndTheHudShowsTheStoredCoins) {
     EXPECT_FLOAT_EQ(w.time().time_scale, 1.0f);
 }
 
+// A bay's ending show stores the handbrake held; leaving by the back key or quitting keeps it so.
+TEST_F(UIHandlerTest, PlayStartsWithTheHandbrakeReleased) {
+    w.prefs().set_float(kBrake, 1.0f);
+    w.prefs().set_int(kLevelNo, 3);
+    w.load_scene("MainGameplay");
+    w.frame(kDt);
+    EXPECT_EQ(w.prefs().get_float(kBrake, -1.0f), 0.0f) << "released as the scene comes in";
+}
+
 // ---- leaving buttons ---------------------------------------------------------------------------
 
 struct LeaveCase {
