@@ -12,7 +12,12 @@ void show_all(const std::vector<Ref<GameObject>>& objects, bool shown) {
 void DestroyObjects::on_first_frame() {
     TrukOffable->set_active(false);
     otherlevels();
-    invoke("otherlevels", 0.0f);
+    start_sequence(second_pass());
+}
+
+Sequence DestroyObjects::second_pass() {
+    co_await next_frame();
+    otherlevels();
 }
 
 void DestroyObjects::otherlevels() {

@@ -1,6 +1,6 @@
 #pragma once
-// Shows one list of objects and hides another when the scene starts (and once more a frame
-// later, after the level's own set-up); `destroy_hide` does the reverse.
+// Shows one list of objects and hides another when the scene starts, and once more on the next
+// frame, after the level's own set-up; `destroy_hide` does the reverse.
 
 #include <vector>
 
@@ -25,6 +25,9 @@ public:
     void on_first_frame() override;
     void fields(FieldVisitor& v) override;
     static void methods(MethodTable<DestroyObjects>& m);
+
+private:
+    Sequence second_pass();  // the next frame, after the level's own set-up: otherlevels once more
 };
 
 }  // namespace furrow
