@@ -6,6 +6,13 @@
 #include "core/placeholder_scene_buttons.hpp"
 #include "core/scene_relays.hpp"
 #include "core/splash.hpp"
+#include "episodes/episode_one_steps.hpp"
+#include "episodes/game_manager.hpp"
+#include "episodes/game_over.hpp"
+#include "episodes/hazards.hpp"
+#include "episodes/point_activator.hpp"
+#include "episodes/time_script.hpp"
+#include "episodes/tractor_location.hpp"
 #include "frontend/button_click_sound.hpp"
 #include "frontend/sound_controller.hpp"
 #include "frontend/sound_setting.hpp"
@@ -136,6 +143,18 @@ void register_game_types() {
     r.add<RotatableObject>();
     r.add<MaterialRenderer>();
     r.add<CloseCameraFade>();
+    // Episode play, hazards, results and the field route.
+    r.add<GameManager>();
+    r.add<TimeScript>();
+    r.add<collision>();
+    r.add<LimitOut>();
+    r.add<polemove>();
+    r.add<tractorPos>();
+    r.add<distanceCheck>();
+    r.add<toolcontrol>();
+    r.add<TRACTOR_LOCATION>();
+    r.add<GameOver>();
+    r.add<PointActivator>();
 }
 
 }  // namespace furrow

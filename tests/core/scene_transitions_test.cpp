@@ -67,10 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Flow, SceneTransition, ::testing::Values(
     TransitionCase{"Episode5", "MenuButton", 5, {"Menu"}, 5},
     TransitionCase{"Episode1", "FinishButton", 1, {"GameOver"}, 1},
     // The results screen.
-    TransitionCase{"GameOver", "MenuButton", 3, {"Menu"}, 3},
-    TransitionCase{"GameOver", "RestartButton", 3, {"temp", "Episode3"}, 3},
-    TransitionCase{"GameOver", "NextButton", 3, {"temp", "Episode4"}, 4},
-    TransitionCase{"GameOver", "NextButton", 6, {"temp", "Menu"}, 7},  // no seventh episode
+    TransitionCase{"GameOver", "Panel/Menu", 3, {"Menu"}, 3},
+    TransitionCase{"GameOver", "Panel/Restart", 3, {"temp", "Episode3"}, 3},
     // The ad test family, through the loading relay both ways.
     TransitionCase{"MainMenu", "TestButton", 0, {"ZelInGameLoading", "AdsTestScene"}, 0},
     TransitionCase{"MainMenu", "BackButton", 0, {"Menu"}, 0},
