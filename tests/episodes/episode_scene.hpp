@@ -1,5 +1,5 @@
 #pragma once
-// The small episode fixture (tests/fixtures/episodes) in a fresh world with an empty store, and
+// The small episode fixture (tests/fixtures/episode_play) in a fresh world with an empty store, and
 // the moves the episode tests share: entering the episode as a given episode number with a given
 // vehicle, moving a body into a trigger, and running until the scene changes.
 
@@ -80,7 +80,7 @@ protected:
         return false;
     }
 
-    World w{FURROW_TEST_FIXTURES "/episodes"};
+    World w{FURROW_TEST_FIXTURES "/episode_play"};
 };
 
 }  // namespace furrow
