@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "app/autoplay.hpp"
-#include "app/desktop_game.hpp"
 #include "app/headless_game.hpp"
 #include "app/script_runner.hpp"
 #include "platform/log.hpp"
@@ -34,17 +33,6 @@ constexpr const char* kUsage =
 
 void print_usage(std::ostream& out) { out << kUsage << kDesktopUsage; }
 
-struct Options {
-    bool headless = false;
-    bool verbose = false;
-    bool autoplay = false;
-    AutoplayOptions play;
-    std::optional<std::string> script;
-    HeadlessOptions game;
-    DesktopOptions desktop;
-    long long frames = 600;
-};
-
 template <class T>
 bool parse_number(std::string_view s, T& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -52,7 +40,7 @@ bool parse_number(std::string_view s, T& out) {
 }
 
 // Returns an exit status when the command line is bad or asks only for help.
-std::optional<int> parse(int argc, char** argv, Options& o) {
+std::optional<int> parse(int argc, char** argv, CommandLine& o) {
     bool scene_given = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
@@ -141,14 +129,17 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
 
 }  // namespace
 
-int run_furrow(int argc, char** argv) {
-    Options o;
-    if (auto status = parse(argc, argv, o)) return *status;
-    log_set_echo(true, o.verbose ? LogLevel::info : LogLevel::warning);
-    if (!o.headless) return run_desktop_game(o.game, o.desktop);
+std::optional<int> parse_command_line(int argc, char** argv, CommandLine& line) {
+    if (auto status = parse(argc, argv, line)) return status;
+    log_set_echo(true, line.verbose ? LogLevel::info : LogLevel::warning);
+    return std::nullopt;
+}
+
+int run_headless(const CommandLine& o) {
     if (o.autoplay) {
-        o.play.game = o.game;
-        return run_autoplay(o.play, std::cout);
+        AutoplayOptions play = o.play;
+        play.game = o.game;
+        return run_autoplay(play, std::cout);
     }
     HeadlessGame game(o.game);
     if (o.script) {

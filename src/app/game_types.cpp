@@ -52,7 +52,7 @@
 #include "tasks/check_point_handler.hpp"
 #include "tasks/parking_controller.hpp"
 #include "tasks/parking_manager.hpp"
-#include "vehicles/boriwala_farmer_movement.hpp"
+#include "tasks/boriwala_farmer_movement.hpp"
 #include "vehicles/driver_riding_handler.hpp"
 #include "vehicles/farmer_movement.hpp"
 #include "vehicles/player_move.hpp"

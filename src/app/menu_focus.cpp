@@ -8,7 +8,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_events.hpp"
 #include "platform/world.hpp"
-#include "render/ui_hit_test.hpp"
+#include "render/view/ui_hit_test.hpp"
 
 namespace furrow {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "app/key_map.hpp"
 #include "platform/object.hpp"
-#include "render/ui_layout.hpp"
+#include "render/view/ui_layout.hpp"
 
 namespace furrow {
 

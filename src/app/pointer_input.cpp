@@ -8,7 +8,7 @@
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/pointer_target.hpp"
 #include "platform/ui/ui_events.hpp"
-#include "render/ui_hit_test.hpp"
+#include "render/view/ui_hit_test.hpp"
 
 namespace furrow {
 namespace {

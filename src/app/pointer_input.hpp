@@ -14,7 +14,7 @@
 
 #include "platform/math.hpp"
 #include "platform/object.hpp"
-#include "render/ui_layout.hpp"
+#include "render/view/ui_layout.hpp"
 
 namespace furrow {
 

@@ -5,7 +5,7 @@
 
 #include "platform/ui/minimap.hpp"
 #include "render/ui_batch.hpp"
-#include "render/ui_layout.hpp"
+#include "render/view/ui_layout.hpp"
 
 namespace furrow {
 

@@ -2,7 +2,7 @@
 // Draws every live particle as a soft round camera-facing quad, all systems in one blended draw
 // after the scene's transparent things, lit by the scene's light and faded into its fog.
 
-#include "render/billboards.hpp"
+#include "render/view/billboards.hpp"
 #include "render/gl.hpp"
 
 namespace furrow {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "render/scene_pass.hpp"
-#include "render/ui_layout.hpp"
+#include "render/view/ui_layout.hpp"
 #include "render/ui_renderer.hpp"
 
 namespace furrow {

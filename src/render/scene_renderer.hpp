@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "render/backdrop_pass.hpp"
-#include "render/draw_list.hpp"
+#include "render/view/draw_list.hpp"
 #include "render/particle_renderer.hpp"
 #include "render/scene_pass.hpp"
 

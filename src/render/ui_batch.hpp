@@ -7,7 +7,7 @@
 
 #include "platform/fields.hpp"
 #include "render/gl.hpp"
-#include "render/ui_layout.hpp"
+#include "render/view/ui_layout.hpp"
 
 namespace furrow {
 

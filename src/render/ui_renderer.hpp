@@ -12,7 +12,7 @@
 #include "render/font_atlas.hpp"
 #include "render/sprite_atlas.hpp"
 #include "render/ui_batch.hpp"
-#include "render/ui_layout.hpp"
+#include "render/view/ui_layout.hpp"
 
 namespace furrow {
 

@@ -1,7 +1,7 @@
 #include "tasks/pic_objec_script.hpp"
 
+#include "tasks/boriwala_farmer_movement.hpp"
 #include "tasks/cart_guidance.hpp"
-#include "vehicles/boriwala_farmer_movement.hpp"
 
 namespace furrow {
 

@@ -14,7 +14,7 @@
 #include "app/pointer_input.hpp"
 #include "app/script_runner.hpp"
 #include "platform/log.hpp"
-#include "render/ui_layout.hpp"
+#include "render/view/ui_layout.hpp"
 
 namespace furrow {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/type_registry.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
-#include "render/widget_tree.hpp"
+#include "render/view/widget_tree.hpp"
 
 namespace furrow {
 namespace {

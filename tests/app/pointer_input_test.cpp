@@ -14,7 +14,7 @@
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/pointer_target.hpp"
 #include "platform/ui/slider.hpp"
-#include "render/widget_tree.hpp"
+#include "render/view/widget_tree.hpp"
 
 namespace furrow {
 namespace {

@@ -8,7 +8,7 @@
 // swallowed: nothing under it gets the event. Texts alone never catch a pointer.
 
 #include "platform/math.hpp"
-#include "render/ui_layout.hpp"
+#include "render/view/ui_layout.hpp"
 
 namespace furrow {
 

@@ -9,7 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/fields.hpp"
-#include "render/camera_view.hpp"
+#include "render/view/camera_view.hpp"
 
 namespace furrow {
 

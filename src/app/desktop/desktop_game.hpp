@@ -1,7 +1,7 @@
 #pragma once
 // The desktop game: an SDL2 window with an OpenGL ES 3.0 context, mouse, touch, keyboard and game
-// pad as the player's hands, and sound through the SDL audio device. Built with FURROW_DESKTOP;
-// without it the call says the build is headless only.
+// pad as the player's hands, and sound through the SDL audio device. Built only with
+// FURROW_DESKTOP, into the furrow program alone.
 
 #include "app/desktop_options.hpp"
 #include "app/headless_game.hpp"

@@ -1,4 +1,4 @@
-#include "render/ui_hit_test.hpp"
+#include "render/view/ui_hit_test.hpp"
 
 #include "platform/game_object.hpp"
 #include "platform/ui/image.hpp"

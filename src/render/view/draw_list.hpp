@@ -20,8 +20,8 @@
 #include <glm/mat4x4.hpp>
 
 #include "platform/fields.hpp"
-#include "render/camera_view.hpp"
-#include "render/mesh_library.hpp"
+#include "render/view/camera_view.hpp"
+#include "render/view/mesh_library.hpp"
 
 namespace furrow {
 

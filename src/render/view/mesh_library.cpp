@@ -1,4 +1,4 @@
-#include "render/mesh_library.hpp"
+#include "render/view/mesh_library.hpp"
 
 #include <algorithm>
 #include <array>

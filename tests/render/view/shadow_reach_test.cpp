@@ -13,7 +13,7 @@
 #include "platform/render_model/material_library.hpp"
 #include "platform/render_model/mesh_renderer.hpp"
 #include "platform/world.hpp"
-#include "render/draw_list.hpp"
+#include "render/view/draw_list.hpp"
 
 namespace furrow {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/desktop_audio.hpp"
+#include "app/desktop/desktop_audio.hpp"
 
 #include <SDL2/SDL.h>
 

@@ -11,7 +11,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/render_model/mesh_renderer.hpp"
-#include "render/mesh_library.hpp"
+#include "render/view/mesh_library.hpp"
 
 namespace furrow {
 namespace {

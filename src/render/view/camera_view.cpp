@@ -1,4 +1,4 @@
-#include "render/camera_view.hpp"
+#include "render/view/camera_view.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "render/billboards.hpp"
+#include "render/view/billboards.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Screen-space layout: the scale of the reference screen, where a Rect lands in its parent for
 // anchors, pivots and offsets, the HUD at other aspect ratios, drawing order, and turned widgets.
 
-#include "render/ui_layout.hpp"
+#include "render/view/ui_layout.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/log.hpp"
-#include "render/widget_tree.hpp"
+#include "render/view/widget_tree.hpp"
 
 namespace furrow {
 namespace {

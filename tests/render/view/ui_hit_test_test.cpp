@@ -1,7 +1,7 @@
 // Which widget a pointer lands on: topmost first, through labels and icons to their button,
 // swallowed by panels, never caught by a text alone or by what is hidden.
 
-#include "render/ui_hit_test.hpp"
+#include "render/view/ui_hit_test.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
-#include "render/widget_tree.hpp"
+#include "render/view/widget_tree.hpp"
 
 namespace furrow {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/screen_fader.hpp"
 #include "platform/task_package_types.hpp"
 #include "platform/world.hpp"
-#include "render/screen_cover.hpp"
+#include "render/view/screen_cover.hpp"
 
 namespace furrow {
 namespace {

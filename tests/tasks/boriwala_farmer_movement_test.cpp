@@ -14,8 +14,8 @@
 #include "platform/physics/terrain_collider.hpp"
 #include "platform/minimap_marker.hpp"
 #include "platform/world.hpp"
+#include "tasks/boriwala_farmer_movement.hpp"
 #include "tasks/pic_objec_script.hpp"
-#include "vehicles/boriwala_farmer_movement.hpp"
 
 namespace furrow {
 namespace {

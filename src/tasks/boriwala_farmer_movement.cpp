@@ -1,4 +1,4 @@
-#include "vehicles/boriwala_farmer_movement.hpp"
+#include "tasks/boriwala_farmer_movement.hpp"
 
 #include <string_view>
 

@@ -7,7 +7,7 @@
 
 #include "platform/effects/particle_system.hpp"
 #include "platform/world.hpp"
-#include "render/billboards.hpp"
+#include "render/view/billboards.hpp"
 
 namespace furrow {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/ui_layout.hpp"
+#include "render/view/ui_layout.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/desktop_game.hpp"
+#include "app/desktop/desktop_game.hpp"
 
 #include <SDL2/SDL.h>
 
@@ -13,16 +13,16 @@
 #include <set>
 #include <vector>
 
-#include "app/desktop_audio.hpp"
+#include "app/desktop/desktop_audio.hpp"
 #include "app/input_recorder.hpp"
 #include "app/key_map.hpp"
 #include "app/menu_focus.hpp"
 #include "app/pointer_input.hpp"
 #include "platform/log.hpp"
 #include "render/renderer.hpp"
-#include "render/screen_cover.hpp"
 #include "render/screenshot.hpp"
-#include "render/ui_layout.hpp"
+#include "render/view/screen_cover.hpp"
+#include "render/view/ui_layout.hpp"
 
 namespace furrow {
 namespace {

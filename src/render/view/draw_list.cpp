@@ -1,4 +1,4 @@
-#include "render/draw_list.hpp"
+#include "render/view/draw_list.hpp"
 
 #include <algorithm>
 #include <cmath>

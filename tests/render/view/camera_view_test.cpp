@@ -9,8 +9,8 @@
 
 #include "platform/render_model/camera.hpp"
 #include "platform/world.hpp"
-#include "render/camera_view.hpp"
-#include "render/mesh_library.hpp"
+#include "render/view/camera_view.hpp"
+#include "render/view/mesh_library.hpp"
 
 namespace furrow {
 namespace {
