@@ -21,7 +21,7 @@ const char* const kDesktopUsage =
     "  --screenshot-scenes DIR  write DIR/NAME.png for every scene (and level), then quit; with\n"
     "                        --scene only that scene or level (MainGameplay_level_03)\n"
     "  --bench-frames N      run N frames, print the median frame, simulation and draw times\n"
-    "  keys: arrows/WASD drive and steer, Space handbrake, C camera, R puts the machine back on\n"
+    "  keys: arrows/WASD drive and steer, Space handbrake, C camera view, R puts the machine back on\n"
     "        its wheels, P pause, Escape back, F3 frame times\n";
 
 bool is_desktop_flag(std::string_view flag) {

@@ -31,7 +31,6 @@ constexpr std::array kBindings = {
     KeyBinding{"Right", "Right", hold},
     KeyBinding{"D", "Right", hold},
     KeyBinding{"Space", "Handbrake", hold},
-    KeyBinding{"C", "CameraButton", click},
     KeyBinding{"P", "PauseButton", click},
     // Game pad: the left stick turns the steering wheel or walks the farmer, and steers and
     // drives by the buttons where neither is shown; the triggers are the pedals, the cross steers.
@@ -49,7 +48,7 @@ constexpr std::array kBindings = {
     KeyBinding{"Pad DPUp", "Race", hold},
     KeyBinding{"Pad DPDown", "Reverse", hold},
     KeyBinding{"Pad A", "Handbrake", hold},
-    KeyBinding{"Pad Y", "CameraButton", click},
+    KeyBinding{"Pad Y", "C", key},  // the follow camera's view key
     KeyBinding{"Pad Start", "PauseButton", click},
     KeyBinding{"Pad X", "R", key},  // the vehicle's reset key
     KeyBinding{"Pad B", "Escape", key},

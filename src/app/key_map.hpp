@@ -42,8 +42,10 @@ struct KeyBinding {
 };
 
 /// The game's bindings, on the driving HUD's controls (assets/prefabs/driving_hud.json): the held
-/// "Race", "Reverse", "Left", "Right" and "Handbrake", the "SteeringWheel" and the "CameraButton";
-/// the farmer's walking "Joystick" (assets/prefabs/farmer.json); and the level's "PauseButton".
+/// "Race", "Reverse", "Left", "Right" and "Handbrake" and the "SteeringWheel"; the farmer's
+/// walking "Joystick" (assets/prefabs/farmer.json); and the level's "PauseButton". The keys the
+/// game reads itself need no binding: C is the follow camera's view key (the HUD's camera button
+/// changes the same view by touch, so C does not click it too), R the vehicles' reset key.
 extern const std::span<const KeyBinding> kKeyBindings;
 
 /// The pointer id key presses use, apart from the mouse (0) and fingers (1 and up).

@@ -68,11 +68,11 @@ TEST_F(KeyMapTest, HeldKeysPressTheirControlOnceAndReleaseItWithTheLastKey) {
 }
 
 TEST_F(KeyMapTest, ClickBindingsClickAndKeysWithoutTheirControlDoNothing) {
-    KeyProbe& camera = control("CameraButton");
-    press("C", true);
-    EXPECT_EQ(camera.trace, "down;up;click;");
-    press("C", false);
-    EXPECT_EQ(camera.trace, "down;up;click;");
+    KeyProbe& pause = control("PauseButton");
+    press("P", true);
+    EXPECT_EQ(pause.trace, "down;up;click;");
+    press("P", false);
+    EXPECT_EQ(pause.trace, "down;up;click;");
     press("Space", true);  // no Handbrake in this scene
     press("Space", false);
     KeyProbe& hidden = control("Handbrake");
@@ -98,11 +98,13 @@ TEST_F(KeyMapTest, KeyboardKeysReachTheGameAndPadButtonsOnlyThroughTheTable) {
     press("W", true);
     keys.input(world, "Pad B", true, nullptr);  // stands for the back key
     keys.input(world, "Pad X", true, nullptr);  // stands for the vehicle's reset key
+    keys.input(world, "Pad Y", true, nullptr);  // and for the camera's view key
     keys.input(world, "Pad LeftShoulder", true, nullptr);  // bound to nothing
     world.frame(1.0f / 60);
     EXPECT_TRUE(world.input().key_down("W"));
     EXPECT_TRUE(world.input().key_down("Escape"));
     EXPECT_TRUE(world.input().key_down("R"));
+    EXPECT_TRUE(world.input().key_down("C"));
     EXPECT_FALSE(world.input().key("Pad X"));
     EXPECT_FALSE(world.input().key("Pad LeftShoulder"));
     keys.input(world, "Pad B", false, nullptr);
@@ -231,8 +233,8 @@ TEST(KeyBindings, EveryControlTheTableNamesIsInTheGame) {
     }
     for (const KeyBinding& b : kKeyBindings) {
         if (b.action == KeyAction::key) {
-            // The keys the game reads: the back key and the vehicles' reset key.
-            EXPECT_TRUE(b.target == "Escape" || b.target == "R") << b.input << " -> " << b.target;
+            // The keys the game reads: the back key, the vehicles' reset key, the camera's view key.
+            EXPECT_TRUE(b.target == "Escape" || b.target == "R" || b.target == "C") << b.input << " -> " << b.target;
             continue;
         }
         EXPECT_TRUE(names.count(std::string(b.target))) << b.input << " -> " << b.target;
