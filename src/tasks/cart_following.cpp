@@ -14,10 +14,13 @@ void CartManagement::on_trigger_stay(Collider& other) {
     CartFollowtoPlayer* follow = cart.get_component<CartFollowtoPlayer>();
     if (!follow) throw MissingObjectError("'cartL2' has no CartFollowtoPlayer");
     follow->set_enabled(true);
+    // The wheels turn from now on: by the joystick (WheelRotate) or, as the horse cart's do, with
+    // the speed of the puller's own wheels (wheelrotate).
     for (GameObject* wheel : world().find_all_with_tag("wheel")) {
-        WheelRotate* rotate = wheel->get_component<WheelRotate>();
-        if (!rotate) throw MissingObjectError("'" + wheel->name() + "' has no WheelRotate");
-        rotate->set_enabled(true);
+        Behaviour* turning = wheel->get_component<WheelRotate>();
+        if (!turning) turning = wheel->get_component<wheelrotate>();
+        if (!turning) throw MissingObjectError("'" + wheel->name() + "' has no WheelRotate or wheelrotate");
+        turning->set_enabled(true);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Taking up the horse cart: while the horse stands in the cart's trigger, the cart "cartL2" is
-// put at the hitch "CartParent", starts following the horse and its wheels start turning.
+// put at the hitch "CartParent", starts following the horse and its wheels start turning (the
+// wheel behaviour on each object tagged "wheel" is enabled).
 
 #include "platform/behaviour.hpp"
 #include "platform/type_registry.hpp"

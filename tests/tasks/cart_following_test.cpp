@@ -41,6 +41,25 @@ TEST(CartFollowing, TheHorseTakesUpTheCartAndItFollows) {
     EXPECT_NEAR(glm::dot(cart.transform().rotation(), turned), 1.0f, 1e-5f);
 }
 
+// Wheels that turn with the horse's own (wheelrotate) start with the cart taken up too; an object
+// tagged "wheel" without any wheel behaviour is the scene's error, named.
+TEST(CartFollowing, TakingUpTheCartStartsEitherWheelBehaviour) {
+    CartYard y(2);
+    GameObject* axle = y.w.create("Axle", &y.object("cartL2").transform());
+    axle->set_tag("wheel");
+    auto* by_speed = axle->add_component<wheelrotate>();
+    by_speed->set_enabled(false);
+    y.move("Horse", kCartTrigger);
+    EXPECT_TRUE(by_speed->enabled());
+    EXPECT_TRUE(y.object("cartL2/WheelL").get_component<WheelRotate>()->enabled());
+
+    y.move("Horse", kAway);
+    y.w.create("Bare", &y.object("cartL2").transform())->set_tag("wheel");
+    log_clear();
+    y.move("Horse", kCartTrigger);
+    EXPECT_TRUE(log_contains("'Bare' has no WheelRotate or wheelrotate"));
+}
+
 TEST(CartFollowing, AMissingCartEndsTheStepAndTheNextTriesAgain) {
     CartYard y(2);
     y.object("cartL2").set_active(false);
