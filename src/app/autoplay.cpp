@@ -12,6 +12,7 @@
 #include "core/preference_keys.hpp"
 #include "platform/component_fields.hpp"
 #include "platform/game_object.hpp"
+#include "platform/printable_text.hpp"
 #include "platform/transform.hpp"
 #include "platform/ui/ui_events.hpp"
 #include "platform/world.hpp"
@@ -136,7 +137,7 @@ private:
             std::optional<Json> v = read_field(c.object, c.component, c.field, why);
             if (!v) return false;
             if (in_range(c, *v)) return true;
-            why = c.object + " " + c.component + "." + c.field + " is " + v->dump();
+            why = c.object + " " + c.component + "." + c.field + " is " + json_text(*v);
             return false;
         }
         case K::text: {
@@ -146,7 +147,7 @@ private:
                 Json j = fields_to_json(*comp);
                 if (j.contains("text") && j["text"].is_string()) {
                     if (j["text"] == *c.equals) return true;
-                    why = c.object + " shows " + j["text"].dump();
+                    why = c.object + " shows " + json_text(j["text"]);
                     return false;
                 }
             }
@@ -158,7 +159,7 @@ private:
             Json v = c.kind_of_pref == "int" ? Json(p.get_int(c.field))
                      : c.kind_of_pref == "float" ? Json(p.get_float(c.field)) : Json(p.get_string(c.field));
             if (in_range(c, v)) return true;
-            why = "stored " + c.field + " is " + v.dump();
+            why = "stored " + c.field + " is " + json_text(v);
             return false;
         }
         case K::near: {
@@ -346,30 +347,31 @@ void print_table(const std::vector<AutoplayLevelResult>& rows, std::ostream& out
 
 }  // namespace
 
-int run_autoplay(const AutoplayOptions& options, std::ostream& out, std::vector<AutoplayLevelResult>* results) {
+int run_autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err,
+                 std::vector<AutoplayLevelResult>* results) {
+    auto fail = [&](const std::string& problem) {
+        err << "autoplay: " << printable(problem) << "\n";
+        return 2;
+    };
+    const std::string& scene = options.scene;
+    if (!options.plan_file && (scene.empty() || scene.find_first_of("/\\") != std::string::npos || scene.find("..") != std::string::npos))
+        return fail("'" + scene + "' is not a scene name");
     std::filesystem::path file = options.plan_file ? *options.plan_file
-                                                   : options.game.asset_dir / "autoplay" / (options.scene + ".json");
+                                                   : options.game.asset_dir / "autoplay" / (scene + ".json");
     AutoplayPlan plan;
     std::string error;
-    if (!load_autoplay_plan(file, plan, error)) {
-        out << "autoplay: " << error << "\n";
-        return 2;
-    }
+    if (!load_autoplay_plan(file, plan, error)) return fail(error);
     std::vector<int> levels = options.levels;
     if (plan.level_count == 0) {
-        if (!levels.empty()) {
-            out << "autoplay: " << file.string() << " has one plan for the scene, no levels\n";
-            return 2;
-        }
+        if (!levels.empty()) return fail(file.string() + " has one plan for the scene, no levels");
         levels.push_back(-1);
     } else if (levels.empty()) {
         for (int n = 0; n < plan.level_count; ++n) levels.push_back(n);
     }
     for (int n : levels)
-        if (n != -1 && (n < 0 || n >= plan.level_count)) {
-            out << "autoplay: level " << n << " is not one of the " << plan.level_count << " levels of " << file.string() << "\n";
-            return 2;
-        }
+        if (n != -1 && (n < 0 || n >= plan.level_count))
+            return fail("level " + std::to_string(n) + " is not one of the " + std::to_string(plan.level_count) +
+                        " levels of " + file.string());
 
     std::vector<AutoplayLevelResult> rows;
     for (int n : levels) {
@@ -389,6 +391,7 @@ int run_autoplay(const AutoplayOptions& options, std::ostream& out, std::vector<
         }
         AutoplayLevelResult r;
         if (std::string problem = game.enter_scene(plan.scene); !problem.empty()) {
+            if (game.world().failed_scene_loads() > 0) return fail(problem);  // a malformed scene file
             r = {label, "stuck", 0.0, problem};
         } else {
             std::vector<const AutoplayStep*> steps;

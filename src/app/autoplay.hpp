@@ -2,7 +2,8 @@
 // The autoplay bot: plays levels from a fresh store the way a player would, pressing only the
 // on-screen controls and reading what the screen shows, along the scene's plan
 // (assets/autoplay/SCENE.json). Prints a progress line per step and a table of results; exit 0
-// only when every requested level is won, 1 otherwise, 2 when the plan cannot be used.
+// only when every requested level is won, 1 otherwise, 2 when the plan or the scene file cannot
+// be used.
 
 #include <filesystem>
 #include <iosfwd>
@@ -15,7 +16,7 @@
 namespace furrow {
 
 struct AutoplayOptions {
-    HeadlessOptions game;  // prefs_file is ignored: every level starts from a fresh store
+    HeadlessOptions game;  // prefs_file is not used: every level starts from a fresh store
     std::string scene = "MainGameplay";
     std::vector<int> levels;  // empty: all of the plan's levels
     std::optional<std::filesystem::path> plan_file;  // default: ASSETS/autoplay/SCENE.json
@@ -28,8 +29,9 @@ struct AutoplayLevelResult {
     std::string note;  // why it is stuck ("no plan", "step 4/9 drive_to Gate timed out ...")
 };
 
-/// Plays the levels; fills `results` (when given) and prints progress and the table to `out`.
-int run_autoplay(const AutoplayOptions& options, std::ostream& out,
+/// Plays the levels; fills `results` (when given), prints progress and the table to `out` and
+/// what stops it (a bad plan or scene file, exit 2) to `err`.
+int run_autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err,
                  std::vector<AutoplayLevelResult>* results = nullptr);
 
 }  // namespace furrow

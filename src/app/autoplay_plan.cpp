@@ -1,6 +1,9 @@
 #include "app/autoplay_plan.hpp"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <set>
 
 #include "platform/scene_builder.hpp"
@@ -26,22 +29,59 @@ std::string text_of(const Json& j, const char* key) {
     return j[key].get<std::string>();
 }
 
-float number_of(const Json& j, const char* key, float fallback) {
+// The limits of a plan's numbers, most of which the bot keeps as floats.
+constexpr double kMaxSeconds = 3600;     // a timeout or a wait: an hour of game
+constexpr double kMaxDistance = 1e5;     // a coordinate or a radius, in metres
+constexpr double kMaxSpeed = 1000;       // drive_to's max_speed, as the speed field reads
+constexpr double kMaxScale = 1e6;        // progress's scale
+constexpr int kMaxLevels = 1000;
+
+std::string shown(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// A number within lo..hi; `fallback` when the key is absent.
+double number_in(const Json& j, const char* key, double fallback, double lo, double hi) {
     if (!j.contains(key)) return fallback;
     if (!j[key].is_number()) bad(std::string("\"") + key + "\" is not a number");
-    return j[key].get<float>();
+    const double v = j[key].get<double>();
+    if (!(v >= lo && v <= hi)) bad(std::string("\"") + key + "\" is out of range (" + shown(lo) + " to " + shown(hi) + ")");
+    return v;
+}
+
+float float_in(const Json& j, const char* key, float fallback, double lo, double hi) {
+    return static_cast<float>(number_in(j, key, fallback, lo, hi));
+}
+
+// A whole number within lo..hi; `fallback` when the key is absent.
+int whole_number_in(const Json& j, const char* key, int fallback, int lo, int hi) {
+    if (!j.contains(key)) return fallback;
+    const Json& n = j[key];
+    const bool whole = n.is_number_integer() && (n.is_number_unsigned() ? n.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                                                                         : n.get<std::int64_t>() >= lo && n.get<std::int64_t>() <= hi);
+    if (!whole) bad(std::string("\"") + key + "\" is a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    return static_cast<int>(n.get<std::int64_t>());
 }
 
 Vec3 point_of(const Json& j) {
     if (!j.is_array() || j.size() != 3) bad("a point is [x, y, z]");
-    for (const Json& n : j)
+    Vec3 p{0.0f};
+    for (int k = 0; k < 3; ++k) {
+        const Json& n = j[static_cast<std::size_t>(k)];
         if (!n.is_number()) bad("a point is [x, y, z]");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        const double v = n.get<double>();
+        if (!(std::fabs(v) <= kMaxDistance)) bad("a point's coordinates are within " + shown(kMaxDistance) + " m");
+        p[k] = static_cast<float>(v);
+    }
+    return p;
 }
 
 void range_of(const Json& j, AutoplayCondition& c) {
-    if (j.contains("min")) c.min = number_of(j, "min", 0);
-    if (j.contains("max")) c.max = number_of(j, "max", 0);
+    const double any = std::numeric_limits<double>::max();
+    if (j.contains("min")) c.min = number_in(j, "min", 0, -any, any);
+    if (j.contains("max")) c.max = number_in(j, "max", 0, -any, any);
     if (j.contains("equals")) c.equals = j["equals"];
     if (!c.min && !c.max && !c.equals) bad("needs \"min\", \"max\" or \"equals\"");
     if (c.min && c.max && *c.min > *c.max) bad("\"min\" is above \"max\"");
@@ -83,7 +123,7 @@ AutoplayCondition parse_condition(const Json& j) {
         c.object = text_of(j, "near");
         if (j.contains("point")) c.point = point_of(j["point"]);
         else c.to_object = text_of(j, "object");
-        c.radius = number_of(j, "radius", 1.0f);
+        c.radius = float_in(j, "radius", 1.0f, 0, kMaxDistance);
         if (!(c.radius > 0)) bad("\"radius\" must be above 0");
     } else {
         bad("a condition is one of active, field, text, pref, near");
@@ -120,7 +160,7 @@ AutoplayStep parse_step(const Json& j, const std::map<std::string, std::string>&
     s.controls = defaults;
     if (j.contains("controls"))
         for (auto& [k, v] : parse_controls(j["controls"])) s.controls[k] = v;
-    s.timeout = number_of(j, "timeout", 10.0f);
+    s.timeout = float_in(j, "timeout", 10.0f, 0, kMaxSeconds);
     if (!(s.timeout > 0)) bad("\"timeout\" must be above 0");
     s.label = action;
     const std::set<std::string> common = {"action", "timeout", "label", "controls"};
@@ -139,9 +179,8 @@ AutoplayStep parse_step(const Json& j, const std::map<std::string, std::string>&
         s.control = text_of(j, "control");
         if (s.action == AutoplayStep::Action::drag) {
             if (!j.contains("x") || !j.contains("y")) bad("drag needs \"x\" and \"y\"");
-            s.x = number_of(j, "x", 0.5f);
-            s.y = number_of(j, "y", 0.5f);
-            if (s.x < 0 || s.x > 1 || s.y < 0 || s.y > 1) bad("drag's x and y are between 0 and 1");
+            s.x = float_in(j, "x", 0.5f, 0, 1);
+            s.y = float_in(j, "y", 0.5f, 0, 1);
         } else if (j.contains("x") || j.contains("y")) {
             bad("only drag takes x and y");
         }
@@ -150,8 +189,7 @@ AutoplayStep parse_step(const Json& j, const std::map<std::string, std::string>&
         keys({"seconds"});
         s.action = AutoplayStep::Action::wait;
         if (!j.contains("seconds")) bad("wait needs \"seconds\"");
-        s.seconds = number_of(j, "seconds", 0);
-        if (s.seconds < 0) bad("\"seconds\" must not be negative");
+        s.seconds = float_in(j, "seconds", 0, 0, kMaxSeconds);
         if (!j.contains("timeout")) s.timeout = s.seconds * 2 + 10;
     } else if (action == "wait_until") {
         keys({"until"});
@@ -167,9 +205,9 @@ AutoplayStep parse_step(const Json& j, const std::map<std::string, std::string>&
         if (!j.contains("to")) bad(action + " needs \"to\" (a point or an object)");
         if (j["to"].is_string()) s.to.object = j["to"].get<std::string>();
         else s.to.point = point_of(j["to"]);
-        s.radius = number_of(j, "radius", drive ? 2.5f : 0.6f);
+        s.radius = float_in(j, "radius", drive ? 2.5f : 0.6f, 0, kMaxDistance);
         if (!(s.radius > 0)) bad("\"radius\" must be above 0");
-        s.max_speed = number_of(j, "max_speed", 0.0f);
+        s.max_speed = float_in(j, "max_speed", 0.0f, 0, kMaxSpeed);
         // A goal the screen shows (a dialog, a full bar) can end the trip before the waypoint.
         if (j.contains("until")) s.until = parse_conditions(j["until"]);
         if (drive) {
@@ -194,7 +232,7 @@ std::optional<AutoplayProgress> parse_progress(const Json& j) {
     p.object = text_of(j, "object");
     p.component = text_of(j, "component");
     p.field = text_of(j, "field");
-    p.scale = number_of(j, "scale", 100.0f);
+    p.scale = number_in(j, "scale", 100.0, -kMaxScale, kMaxScale);
     return p;
 }
 
@@ -231,15 +269,14 @@ bool parse_plan_json(const Json& j, const std::string& file_name, AutoplayPlan& 
         only_keys(j, {"scene", "level_count", "controls", "win", "fail", "start", "levels", "steps", "progress",
                       "finish_timeout", "win_after_steps"});
         plan.scene = text_of(j, "scene");
-        if (j.contains("level_count") && !j["level_count"].is_number_integer()) bad("\"level_count\" is a whole number");
-        plan.level_count = j.value("level_count", 0);
+        plan.level_count = whole_number_in(j, "level_count", 0, 0, kMaxLevels);
         std::map<std::string, std::string> defaults;
         if (j.contains("controls")) at("controls", [&] { defaults = parse_controls(j["controls"]); });
         if (!j.contains("win")) bad("needs \"win\" (what the screen shows when the level is won)");
         at("win", [&] { plan.win = parse_conditions(j["win"]); });
         if (j.contains("fail")) at("fail", [&] { plan.fail = parse_conditions(j["fail"]); });
         if (j.contains("progress")) at("progress", [&] { plan.progress = parse_progress(j["progress"]); });
-        plan.finish_timeout = number_of(j, "finish_timeout", 10.0f);
+        plan.finish_timeout = float_in(j, "finish_timeout", 10.0f, 0, kMaxSeconds);
         if (j.contains("win_after_steps") && !j["win_after_steps"].is_boolean()) bad("\"win_after_steps\" is true or false");
         plan.win_after_steps = j.value("win_after_steps", false);
         if (j.contains("start")) plan.start = parse_steps(j["start"], "start ", defaults);
@@ -270,11 +307,9 @@ bool parse_plan_json(const Json& j, const std::string& file_name, AutoplayPlan& 
                     only_keys(lj, {"steps", "progress", "controls", "same_as"});
                     if (lj.contains("same_as")) {
                         if (lj.size() != 1) bad("\"same_as\" stands alone");
-                        const Json& other = lj["same_as"];
-                        if (!other.is_number_integer() || other.get<int>() < 0 || other.get<int>() >= plan.level_count ||
-                            other.get<int>() == n)
-                            bad("\"same_as\" names another level number");
-                        same_as[n] = other.get<int>();
+                        const int other = whole_number_in(lj, "same_as", 0, 0, plan.level_count - 1);
+                        if (other == n) bad("\"same_as\" names another level number");
+                        same_as[n] = other;
                     }
                     if (lj.contains("progress")) level.progress = parse_progress(lj["progress"]);
                     if (lj.contains("controls"))

@@ -11,6 +11,7 @@
 #include "app/headless_game.hpp"
 #include "app/script_runner.hpp"
 #include "platform/log.hpp"
+#include "platform/printable_text.hpp"
 
 namespace furrow {
 namespace {
@@ -19,19 +20,25 @@ constexpr const char* kUsage =
     "usage: furrow [--headless] [options]\n"
     "  --headless            run without a window, GL or audio device\n"
     "  --script FILE         run an automation script (headless); exit 0 when every expect holds,\n"
-    "                        1 at the first failing line, 2 for a malformed script\n"
-    "  --autoplay            play levels as a player would along assets/autoplay/SCENE.json (headless);\n"
-    "                        exit 0 only when every level is won\n"
+    "                        1 at the first failing line, 2 for a malformed script or scene file\n"
+    "  --autoplay            play levels as a player would along assets/autoplay/SCENE.json (headless),\n"
+    "                        each from a fresh store; exit 0 only when every level is won,\n"
+    "                        2 for a malformed plan or scene file\n"
     "  --level N | --all     the autoplay's level, or all of them (the default)\n"
     "  --scene NAME          the autoplay's scene (default MainGameplay)\n"
     "  --prefs FILE          the preference file (default: in memory for scripts)\n"
     "  --seed N              seed of the game's random numbers (default 1)\n"
-    "  --dt SECONDS          fixed frame time of the headless game (default 1/60)\n"
+    "  --dt SECONDS          fixed frame time of the headless game, 0.0001 to 1 (default 1/60)\n"
     "  --frames N            headless without a script: frames to run from boot (default 600)\n"
     "  --verbose             echo every log line, not only warnings and errors\n"
-    "  --help                this text\n";
+    "  --help                this text\n"
+    "  One request advances at most 1000000 frames (--frames, a script's frames, wait and\n"
+    "  gametime: 4.6 hours of game at 1/60 s); a script asking for more is malformed, and\n"
+    "  gametime fails when the time scale stays too low to finish within that.\n";
 
 void print_usage(std::ostream& out) { out << kUsage << kDesktopUsage; }
+
+static_assert(kMaxAdvanceFrames == 1'000'000, "the usage text gives the frame limit");
 
 template <class T>
 bool parse_number(std::string_view s, T& out) {
@@ -39,9 +46,17 @@ bool parse_number(std::string_view s, T& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// A bad command line: one line naming what is wrong (its bytes escaped), the usage, status 2.
+int bad_command_line(const std::string& problem) {
+    std::cerr << "furrow: " << printable(problem) << "\n" << kUsage;
+    return 2;
+}
+
+std::string quoted(std::string_view v) { return "'" + std::string(v) + "'"; }
+
 // Returns an exit status when the command line is bad or asks only for help.
 std::optional<int> parse(int argc, char** argv, CommandLine& o) {
-    bool scene_given = false;
+    bool scene_given = false, level_given = false, prefs_given = false, frames_given = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&](std::string_view& v) {
@@ -63,67 +78,53 @@ std::optional<int> parse(int argc, char** argv, CommandLine& o) {
             o.autoplay = true;
         } else if (a == "--all") {
             o.play.levels.clear();
+            level_given = true;
         } else if (a == "--level" && value(v)) {
             int n = -1;
-            if (!parse_number(v, n) || n < 0) {
-                std::cerr << "furrow: --level takes a level number, not '" << v << "'\n" << kUsage;
-                return 2;
-            }
+            if (!parse_number(v, n) || n < 0) return bad_command_line("--level takes a level number, not " + quoted(v));
             o.play.levels = {n};
+            level_given = true;
         } else if (a == "--scene" && value(v)) {
             o.play.scene = std::string(v);
             scene_given = true;
         } else if (a == "--prefs" && value(v)) {
             o.game.prefs_file = std::string(v);
+            prefs_given = true;
         } else if (a == "--seed" && value(v)) {
-            if (!parse_number(v, o.game.seed)) {
-                std::cerr << "furrow: --seed takes a whole number, not '" << v << "'\n" << kUsage;
-                return 2;
-            }
+            if (!parse_number(v, o.game.seed)) return bad_command_line("--seed takes a whole number, not " + quoted(v));
         } else if (a == "--dt" && value(v)) {
             double dt = 0;
-            std::string s(v);
-            char* end = nullptr;
-            dt = std::strtod(s.c_str(), &end);
-            if (end != s.c_str() + s.size() || !(dt > 0.0 && dt <= 1.0)) {
-                std::cerr << "furrow: --dt takes seconds between 0 and 1, not '" << v << "'\n" << kUsage;
-                return 2;
-            }
+            if (!parse_number(v, dt) || !(dt >= 0.0001 && dt <= 1.0))
+                return bad_command_line("--dt takes seconds from 0.0001 to 1, not " + quoted(v));
             o.game.dt = static_cast<float>(dt);
         } else if (a == "--frames" && value(v)) {
-            if (!parse_number(v, o.frames) || o.frames < 0) {
-                std::cerr << "furrow: --frames takes a whole number, not '" << v << "'\n" << kUsage;
-                return 2;
-            }
+            if (!parse_number(v, o.frames) || o.frames < 0 || o.frames > static_cast<long long>(kMaxAdvanceFrames))
+                return bad_command_line("--frames takes a whole number from 0 to " + std::to_string(kMaxAdvanceFrames) +
+                                        ", not " + quoted(v));
+            frames_given = true;
         } else if (is_desktop_flag(a) && value(v)) {
-            if (std::string problem = set_desktop_flag(o.desktop, a, v); !problem.empty()) {
-                std::cerr << "furrow: " << problem << "\n" << kUsage;
-                return 2;
-            }
+            if (std::string problem = set_desktop_flag(o.desktop, a, v); !problem.empty()) return bad_command_line(problem);
         } else {
-            bool known = is_desktop_flag(a) || a == "--script" || a == "--level" || a == "--scene" || a == "--prefs" || a == "--seed" || a == "--dt" || a == "--frames";
-            std::cerr << "furrow: " << (known ? "missing value for " : "unknown option ") << a << "\n" << kUsage;
-            return 2;
+            bool known = is_desktop_flag(a) || a == "--script" || a == "--level" || a == "--scene" || a == "--prefs" ||
+                         a == "--seed" || a == "--dt" || a == "--frames";
+            return bad_command_line((known ? "missing value for " : "unknown option ") + std::string(a));
         }
     }
     // --scene names the autoplay's scene headless and the scene to start in on the desktop.
     if (scene_given && !o.headless)
-        if (std::string problem = set_desktop_flag(o.desktop, "--scene", o.play.scene); !problem.empty()) {
-            std::cerr << "furrow: " << problem << "\n" << kUsage;
-            return 2;
-        }
-    if (o.headless && o.desktop.any()) {
-        std::cerr << "furrow: the desktop game's flags do not go with --headless\n" << kUsage;
-        return 2;
-    }
-    if (o.autoplay && (!o.headless || o.script)) {
-        std::cerr << "furrow: --autoplay runs headless, without a script; add --headless\n" << kUsage;
-        return 2;
-    }
-    if (o.script && !o.headless) {
-        std::cerr << "furrow: --script runs headless; add --headless\n" << kUsage;
-        return 2;
-    }
+        if (std::string problem = set_desktop_flag(o.desktop, "--scene", o.play.scene); !problem.empty())
+            return bad_command_line(problem);
+    if (o.headless && o.desktop.any()) return bad_command_line("the desktop game's flags do not go with --headless");
+    if (o.autoplay && (!o.headless || o.script))
+        return bad_command_line("--autoplay runs headless, without a script; add --headless");
+    if (o.autoplay && prefs_given)
+        return bad_command_line("--prefs does not go with --autoplay: every level starts from a fresh store");
+    if (level_given && !o.autoplay) return bad_command_line("--level and --all go with --headless --autoplay");
+    if (scene_given && o.headless && !o.autoplay)
+        return bad_command_line("--scene goes with --autoplay (or, without --headless, the desktop game)");
+    if (o.script && !o.headless) return bad_command_line("--script runs headless; add --headless");
+    if (frames_given && (!o.headless || o.script || o.autoplay))
+        return bad_command_line("--frames goes with --headless alone (no script, no autoplay)");
     return std::nullopt;
 }
 
@@ -139,19 +140,20 @@ int run_headless(const CommandLine& o) {
     if (o.autoplay) {
         AutoplayOptions play = o.play;
         play.game = o.game;
-        return run_autoplay(play, std::cout);
+        return run_autoplay(play, std::cout, std::cerr);
     }
     HeadlessGame game(o.game);
     if (o.script) {
         ScriptRunner runner(game, std::cout);
         ScriptResult r = runner.run_file(*o.script);
         if (r.exit_code != 0) std::cerr << r.message << "\n";
-        else std::cout << "script passed: " << *o.script << "\n";
+        else std::cout << "script passed: " << printable(*o.script) << "\n";
         return r.exit_code;
     }
+    const std::uint64_t failed_loads = game.world().failed_scene_loads();
     if (std::string problem = game.enter_scene(kFirstScene); !problem.empty()) {
-        std::cerr << "furrow: " << problem << "\n";
-        return 1;
+        std::cerr << "furrow: " << printable(problem) << "\n";
+        return game.world().failed_scene_loads() != failed_loads ? 2 : 1;  // a malformed scene file is bad input
     }
     for (long long f = 0; f < o.frames && !game.world().quit_requested(); ++f) game.frame();
     std::cout << "ran " << game.world().time().frame_count << " frames; scene '" << game.world().active_scene().name()

@@ -14,6 +14,11 @@ namespace furrow {
 /// The scene the game starts in.
 inline constexpr const char* kFirstScene = "Splash";
 
+/// The most frames one request may advance the headless game (a script's `frames`, `wait` or
+/// `gametime`, `--frames`): 4.6 hours of game at the default 1/60 s, so that no number given can
+/// make a run go on for ever.
+inline constexpr std::uint64_t kMaxAdvanceFrames = 1'000'000;
+
 struct HeadlessOptions {
     std::optional<std::filesystem::path> prefs_file;  // none: an empty store in memory
     std::uint64_t seed = 1;

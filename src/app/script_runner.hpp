@@ -1,34 +1,22 @@
 #pragma once
-// Runs an automation script against the headless game: one command per line, `#` comments.
+// Runs an automation script (its grammar: script_parser.hpp) against the headless game.
 // Exit codes: 0 when every `expect` holds, 1 at the first failing line (named, with what it saw),
-// 2 when the script is malformed (nothing is run).
+// 2 when the script is malformed (nothing is run) or a scene file it loads is.
 
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 namespace furrow {
 
 class HeadlessGame;
 
-struct ScriptCommand {
-    int line = 0;
-    std::string text;               // the line as written, for messages
-    std::vector<std::string> words;  // split on blanks, quotes removed
-    std::string rest;               // for commands that take the rest of the line as a value
-};
-
 struct ScriptResult {
     int exit_code = 0;
-    std::string message;  // "FILE:LINE: ..." on failure
+    std::string message;  // "FILE:LINE: ..." on one line, stray bytes escaped, on failure
     std::uint64_t state_hash = 0;
 };
-
-/// Parses a script; false with `error` ("FILE:LINE: what") when a line is malformed.
-bool parse_script(const std::string& text, const std::string& file_name, std::vector<ScriptCommand>& out,
-                  std::string& error);
 
 class ScriptRunner {
 public:
@@ -37,11 +25,8 @@ public:
     ScriptResult run_text(const std::string& text, const std::string& file_name);
 
 private:
-    std::string execute(const ScriptCommand& c);  // "" or what went wrong
-    std::string run_frames(std::uint64_t n);
-
     HeadlessGame& game_;
-    std::ostream& out_;
+    std::ostream& out_;  // where `dump` prints
 };
 
 }  // namespace furrow

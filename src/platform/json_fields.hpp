@@ -77,4 +77,8 @@ private:
 Value json_to_value(const Json& j);
 Json value_to_json(const Value& v);
 
+/// JSON as text for dumps and messages; a string that is not UTF-8 (a stored name, say) shows
+/// U+FFFD for its stray bytes instead of throwing.
+std::string json_text(const Json& j, int indent = -1);
+
 }  // namespace furrow

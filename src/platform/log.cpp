@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/printable_text.hpp"
+
 namespace furrow {
 namespace {
 
@@ -33,8 +35,11 @@ void log_line(LogLevel level, std::string_view text) {
     LogState& s = state();
     if (s.lines.size() >= kMaxKeptLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxKeptLines / 2);
     s.lines.push_back({level, std::string(text)});
-    if (s.echo && level >= s.echo_level)
-        std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+    // The echo shows stray bytes and control characters escaped, one line per log line.
+    if (s.echo && level >= s.echo_level) {
+        const std::string shown = printable(text);
+        std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(shown.size()), shown.data());
+    }
 }
 
 const std::vector<LogLine>& log_lines() { return state().lines; }

@@ -494,7 +494,7 @@ void World::end_of_frame() {
         SceneBuilder builder(*this, name, scene_file(name));
         std::string error;
         if (!builder.build_all(error)) {
-            log_error(error);
+            scene_load_failed(std::move(error));
         } else {
             switch_to(builder.take_scene());
         }
@@ -536,6 +536,12 @@ std::shared_ptr<AsyncLoad> World::load_scene_async(std::string name) {
     return op;
 }
 
+void World::scene_load_failed(std::string error) {
+    log_error(error);
+    ++failed_scene_loads_;
+    last_scene_load_error_ = std::move(error);
+}
+
 bool World::loading() const { return !pending_load_.empty() || !async_loads_.empty(); }
 
 void World::advance_async() {
@@ -544,7 +550,7 @@ void World::advance_async() {
     std::string error;
     if (!p.builder->finished()) {
         if (!p.builder->step(kAsyncObjectsPerFrame, error)) {
-            log_error(error);
+            scene_load_failed(std::move(error));
             p.op->failed = true;
             async_loads_.erase(async_loads_.begin());
             return;

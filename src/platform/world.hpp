@@ -134,6 +134,9 @@ public:
     Scene& persistent_scene() { return *persistent_scene_; }
     /// True while a scene change is requested or an async load is under way.
     bool loading() const;
+    /// Scene files that failed to build so far (malformed), and the loader's message for the last.
+    std::uint64_t failed_scene_loads() const { return failed_scene_loads_; }
+    const std::string& last_scene_load_error() const { return last_scene_load_error_; }
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
     /// Wall-clock seconds the last frame spent in its physics steps (for the frame-time overlay).
@@ -188,6 +191,7 @@ private:
     void run_due();
     void end_of_frame();
     void advance_async();
+    void scene_load_failed(std::string error);  // logs it and keeps it for failed_scene_loads()
     bool switch_to(std::unique_ptr<Scene> scene);
     void unload(Scene& scene);
     void move_to_scene(GameObject& object, Scene& scene);
@@ -216,6 +220,8 @@ private:
     std::vector<ObjectId> destroy_queue_;
     std::vector<DelayedDestroy> delayed_destroys_;
     std::string pending_load_;
+    std::uint64_t failed_scene_loads_ = 0;
+    std::string last_scene_load_error_;
     std::vector<PendingAsync> async_loads_;
     double physics_accumulator_ = 0.0;
     double physics_seconds_ = 0.0;

@@ -55,7 +55,7 @@ TEST(AutoplayPlan, BadPlansNameTheFileAndTheStep) {
         {R"("levels": {"3": [{"action": "drive_to", "to": [1, 2]}]}})", "level 3 step 1 (drive_to): a point is [x, y, z]"},
         {R"("levels": {"3": [{"action": "drive_to", "to": "Gate"}]}})", "level 3 step 1 (drive_to): needs the \"left\" control"},
         {R"("levels": {"1": [{"action": "walk_to", "to": "Gate", "controls": {"joystick": "J"}}]}})", "level 1 step 1 (walk_to): needs the \"walker\" control"},
-        {R"("levels": {"0": [{"action": "drag", "control": "J", "x": 1.5, "y": 0}]}})", "level 0 step 1 (drag): drag's x and y are between 0 and 1"},
+        {R"("levels": {"0": [{"action": "drag", "control": "J", "x": 1.5, "y": 0}]}})", "level 0 step 1 (drag): \"x\" is out of range (0 to 1)"},
         {R"("levels": {"0": [{"action": "click", "control": "B", "timeout": 0}]}})", "level 0 step 1 (click): \"timeout\" must be above 0"},
         {R"("levels": {"0": [{"action": "wait_until", "until": {"field": "f", "object": "O", "component": "C"}}]}})", "level 0 step 1 (wait_until): needs \"min\", \"max\" or \"equals\""},
         {R"("levels": {"0": [{"action": "wait_until", "until": [{"active": "A"}, {"glows": "B"}]}]}})", "level 0 step 1 (wait_until): a condition is one of"},
@@ -69,6 +69,16 @@ TEST(AutoplayPlan, BadPlansNameTheFileAndTheStep) {
         {R"("levels": {"1": {"same_as": 2}}})", "level 1: \"same_as\" 2 names a level without steps of its own"},
         {R"("levels": {"1": {"same_as": 2}, "2": {"same_as": 0}, "0": []}})", "level 1: \"same_as\" 2 names a level without"},
         {R"("levels": {"1": {"controls": {"horn": "H"}}}})", "level 1: unknown control 'horn'"},
+        // Numbers past what the bot can hold or finish.
+        {R"("levels": {"0": [{"action": "wait", "seconds": 1e39}]}})", "level 0 step 1 (wait): \"seconds\" is out of range (0 to 3600)"},
+        {R"("levels": {"0": [{"action": "click", "control": "B", "timeout": 1e300}]}})", "level 0 step 1 (click): \"timeout\" is out of range"},
+        {R"("levels": {"0": [{"action": "walk_to", "to": [1e300, 0, 0], "controls": {"joystick": "J", "walker": "W"}}]}})", "level 0 step 1 (walk_to): a point's coordinates are within"},
+        {R"("levels": {"0": [{"action": "drive_to", "to": "G", "radius": 1e39}]}})", "level 0 step 1 (drive_to): \"radius\" is out of range"},
+        {R"("finish_timeout": -1, "levels": {}})", "\"finish_timeout\" is out of range (0 to 3600)"},
+        {R"({"scene": "S", "level_count": 4294967297, "win": {"active": "W"}, "levels": {}})", "\"level_count\" is a whole number from 0 to 1000"},
+        {R"("levels": {"1": {"same_as": 1e20}}})", "level 1: \"same_as\" is a whole number from 0 to 4"},
+        {R"("levels": {"1": {"same_as": 18446744073709551615}}})", "level 1: \"same_as\" is a whole number from 0 to 4"},
+        {R"("progress": {"label": "l", "object": "O", "component": "C", "field": "f", "scale": -1e300}, "levels": {}})", "progress: \"scale\" is out of range"},
     };
     for (const BadPlan& c : cases) {
         std::string text = c.json;
@@ -221,7 +231,7 @@ TEST(AutoplaySteering, DrivesTheTractorToWaypointsInTheTestYard) {
         options.plan_file = write_plan("waypoint.json", text);
         std::ostringstream out;
         std::vector<AutoplayLevelResult> rows;
-        EXPECT_EQ(run_autoplay(options, out, &rows), 0) << to << "\n" << out.str();
+        EXPECT_EQ(run_autoplay(options, out, out, &rows), 0) << to << "\n" << out.str();
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].result, "won") << to << ": " << rows[0].note;
     }
@@ -261,7 +271,7 @@ TEST(AutoplaySteering, AnUntilEndsATripBeforeItsWaypoint) {
         options.plan_file = write_plan("until.json", text);
         std::ostringstream out;
         std::vector<AutoplayLevelResult> rows;
-        EXPECT_EQ(run_autoplay(options, out, &rows), 0) << t.steps << "\n" << out.str();
+        EXPECT_EQ(run_autoplay(options, out, out, &rows), 0) << t.steps << "\n" << out.str();
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].result, "won") << t.steps << ": " << rows[0].note;
     }
@@ -273,7 +283,7 @@ TEST(Autoplay, TheTestYardLapWinsEndToEnd) {
     options.scene = "TestYard";
     std::ostringstream out;
     std::vector<AutoplayLevelResult> rows;
-    EXPECT_EQ(run_autoplay(options, out, &rows), 0) << out.str();
+    EXPECT_EQ(run_autoplay(options, out, out, &rows), 0) << out.str();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].result, "won") << rows[0].note;
     EXPECT_GT(rows[0].game_time, 5.0);
@@ -295,7 +305,7 @@ TEST(Autoplay, TheStartStepsCloseTheHelpDialogInMainGameplay) {
     options.levels = {3};
     std::ostringstream out;
     std::vector<AutoplayLevelResult> rows;
-    EXPECT_EQ(run_autoplay(options, out, &rows), 0) << out.str();
+    EXPECT_EQ(run_autoplay(options, out, out, &rows), 0) << out.str();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].result, "won") << rows[0].note;
     EXPECT_NE(out.str().find("level 3: step 2/3 click Canvas/HelpDialogue/Resume"), std::string::npos) << out.str();
@@ -314,7 +324,7 @@ TEST(Autoplay, TheTableShowsWonFailedAndStuckAndOnlyAllWonExitsZero) {
     log_set_echo(false);
     std::ostringstream out;
     std::vector<AutoplayLevelResult> rows;
-    EXPECT_EQ(run_autoplay(arena({}), out, &rows), 1) << out.str();
+    EXPECT_EQ(run_autoplay(arena({}), out, out, &rows), 1) << out.str();
     ASSERT_EQ(rows.size(), 4u);
     struct Want {
         const char* level;
@@ -336,10 +346,10 @@ TEST(Autoplay, TheTableShowsWonFailedAndStuckAndOnlyAllWonExitsZero) {
     EXPECT_NE(text.find("2          stuck"), std::string::npos) << text;
     EXPECT_NE(text.find("no plan", table), std::string::npos) << text;
 
-    EXPECT_EQ(run_autoplay(arena({0}), out, &rows), 0);
-    EXPECT_EQ(run_autoplay(arena({1}), out, &rows), 1);
-    EXPECT_EQ(run_autoplay(arena({2}), out, &rows), 1);
-    EXPECT_EQ(run_autoplay(arena({4}), out, &rows), 2);  // not a level of the plan
+    EXPECT_EQ(run_autoplay(arena({0}), out, out, &rows), 0);
+    EXPECT_EQ(run_autoplay(arena({1}), out, out, &rows), 1);
+    EXPECT_EQ(run_autoplay(arena({2}), out, out, &rows), 1);
+    EXPECT_EQ(run_autoplay(arena({4}), out, out, &rows), 2);  // not a level of the plan
 }
 
 struct Outcome {

@@ -17,8 +17,9 @@ struct Outcome {
     std::string output;  // stdout and stderr together
 };
 
-Outcome furrow(const std::string& args) {
-    std::string cmd = std::string("FURROW_ASSETS=") + FURROW_TEST_FIXTURES + "/app " + FURROW_BINARY + " " + args + " 2>&1";
+// `streams` picks what is read back: both, or stdout alone ("2>/dev/null").
+Outcome furrow(const std::string& args, const char* streams = "2>&1") {
+    std::string cmd = std::string("FURROW_ASSETS=") + FURROW_TEST_FIXTURES + "/app " + FURROW_BINARY + " " + args + " " + streams;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 512> buf;
@@ -57,5 +58,55 @@ TEST(CommandLine, ScriptExitCodes) {
 }
 
 TEST(CommandLine, HelpExitsZero) { EXPECT_EQ(furrow("--help").status, 0); }
+
+// Flags that do nothing where they are given, or numbers a run could not use, are refused.
+TEST(CommandLine, FlagsThatWouldBeIgnoredOrCannotFinishAreRefused) {
+    std::string script = write_script("ok", "frames 1\n");
+    struct Case {
+        std::string args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--headless --dt 1e-46", "--dt takes seconds from 0.0001 to 1"},
+        {"--headless --dt 0.00009", "--dt takes seconds from 0.0001 to 1"},
+        {"--headless --dt nan", "--dt takes seconds"},
+        {"--headless --frames 1000001", "--frames takes a whole number from 0 to 1000000"},
+        {"--headless --frames 5 --script " + script, "--frames goes with --headless alone"},
+        {"--headless --autoplay --prefs /tmp/furrow_cli_prefs.txt", "--prefs does not go with --autoplay"},
+        {"--headless --level 3", "--level and --all go with --headless --autoplay"},
+        {"--headless --all --script " + script, "--level and --all go with"},
+        {"--headless --scene Probe", "--scene goes with --autoplay"},
+        {"--headless --scene Probe --script " + script, "--scene goes with --autoplay"},
+        {"--headless --seed \"$(printf '\\377\\033[2J')\"", "not '\\xff\\x1b[2J'"},  // escaped, not raw
+    };
+    for (const Case& c : cases) {
+        Outcome o = furrow(c.args);
+        EXPECT_EQ(o.status, 2) << c.args;
+        EXPECT_NE(o.output.find(c.says), std::string::npos) << c.args << "\n" << o.output;
+    }
+}
+
+TEST(CommandLine, ScriptThatIsNotARegularFileIsRefused) {
+    for (const char* path : {"/tmp", "/dev/zero"}) {
+        Outcome o = furrow(std::string("--headless --script ") + path);
+        EXPECT_EQ(o.status, 2) << path;
+        EXPECT_EQ(o.output.find("script passed"), std::string::npos) << o.output;
+    }
+}
+
+TEST(CommandLine, AMalformedSceneFileExitsTwoWithTheLoadersMessage) {
+    Outcome o = furrow("--headless --script " + write_script("malformed", "scene Malformed\n"));
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.output.find("Malformed.json"), std::string::npos) << o.output;
+}
+
+TEST(CommandLine, AutoplayErrorsGoToStderr) {
+    Outcome stdout_only = furrow("--headless --autoplay --scene Nowhere", "2>/dev/null");
+    EXPECT_EQ(stdout_only.status, 2);
+    EXPECT_EQ(stdout_only.output, "");
+    Outcome both = furrow("--headless --autoplay --scene Nowhere");
+    EXPECT_NE(both.output.find("autoplay: "), std::string::npos) << both.output;
+    EXPECT_EQ(furrow("--headless --autoplay --scene ../scenes/Probe").status, 2);
+}
 
 }  // namespace

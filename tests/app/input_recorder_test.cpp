@@ -12,6 +12,7 @@
 #include "app/headless_game.hpp"
 #include "app/key_map.hpp"
 #include "app/pointer_input.hpp"
+#include "app/script_parser.hpp"
 #include "app/script_runner.hpp"
 #include "platform/log.hpp"
 #include "render/view/ui_layout.hpp"
@@ -161,7 +162,7 @@ TEST_F(InputRecorderTest, WordsThatNeedIt_AreQuotedSoTheScriptReadsThemBack) {
         EXPECT_EQ(InputRecorder::word(c.text), c.word);
         std::vector<ScriptCommand> parsed;
         std::string error;
-        ASSERT_TRUE(parse_script(std::string("press ") + InputRecorder::word(c.text) + "\n", "t", parsed, error))
+        ASSERT_TRUE(parse_script(std::string("press ") + InputRecorder::word(c.text) + "\n", "t", ScriptSetting{}, parsed, error))
             << error;
         EXPECT_EQ(parsed[0].words[1], c.text);
     }

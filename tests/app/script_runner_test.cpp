@@ -25,11 +25,21 @@ public:
     Ref<Text> label;
     Ref<GameObject> target;
 
+    int frozen = 0;  // frames the time scale stands at 0, as under a loading screen
+
     void Add(int n) { count += n; }
     void Rename(const std::string& s) { note = s; }
+    void Crawl() { game_time().time_scale = 0.0001f; }
+    void Freeze(int frames) {
+        frozen = frames;
+        game_time().time_scale = 0.0f;
+    }
+    void Garble() { note = "bad \xff byte"; }  // as a stored name from an old file might read
+    void Load(const std::string& scene) { world().load_scene(scene); }
     void Boom() { label->text = "x"; target.reset(); Ref<GameObject> none; none->name(); }
     void on_frame() override {
         if (game_time().frame_count % 2 == 0) log_info("probe tick");
+        if (frozen > 0 && --frozen == 0) game_time().time_scale = 1.0f;
     }
 
     void fields(FieldVisitor& v) override {
@@ -43,6 +53,10 @@ public:
         m.add("Add", &ScriptProbe::Add);
         m.add("Rename", &ScriptProbe::Rename);
         m.add("Boom", &ScriptProbe::Boom);
+        m.add("Crawl", &ScriptProbe::Crawl);
+        m.add("Freeze", &ScriptProbe::Freeze);
+        m.add("Garble", &ScriptProbe::Garble);
+        m.add("Load", &ScriptProbe::Load);
     }
 };
 
@@ -51,13 +65,14 @@ struct ScriptRun {
     std::string out;
 };
 
-ScriptRun run_script(const std::string& script, std::uint64_t seed = 1) {
+ScriptRun run_script(const std::string& script, std::uint64_t seed = 1, float dt = 1.0f / 60.0f) {
     log_set_echo(false);
     log_clear();
     TypeRegistry::instance().add<ScriptProbe>();
     HeadlessOptions options;
     options.asset_dir = FURROW_TEST_FIXTURES "/app";
     options.seed = seed;
+    options.dt = dt;
     HeadlessGame game(options);
     std::ostringstream out;
     ScriptRunner runner(game, out);
@@ -88,6 +103,113 @@ TEST(ScriptRunner, MalformedScriptsExitTwoNamingTheLine) {
         ScriptRun r = run_script(c.script);
         EXPECT_EQ(r.result.exit_code, 2) << c.script;
         EXPECT_NE(r.result.message.find(c.line), std::string::npos) << r.result.message;
+    }
+}
+
+// Numbers are read once, when the script is: whatever the game could not hold, or a run could
+// not finish, is malformed, with the line and what is wrong.
+TEST(ScriptRunner, NumbersOutOfRangeAreMalformed) {
+    struct Case {
+        const char* script;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"pref float K 1e39\n", "'1e39' is out of range"},
+        {"pref float K -1e39\n", "'-1e39' is out of range"},
+        {"pref float K 1e-50\n", "too small for a float"},
+        {"pref float K 1e999\n", "'1e999' is out of range"},
+        {"pref float K nan\n", "'nan' is not a number"},
+        {"pref float K inf\n", "'inf' is not a number"},
+        {"pref int K 4294967297\n", "'4294967297' is out of range (-2147483648 to 2147483647)"},
+        {"pref int K 99999999999999999999\n", "is out of range"},
+        {"pref int K 1.5\n", "'1.5' is not a whole number"},
+        {"axis Horizontal 1e300\n", "'1e300' is out of range (-1 to 1)"},
+        {"axis Horizontal 1.01\n", "out of range (-1 to 1)"},
+        {"tilt 1e300 0 0\n", "'1e300' is out of range"},
+        {"tilt 0 0 nan\n", "'nan' is not a number"},
+        {"scene Probe\ndrag Canvas 1e300 0\n", "t.txt:2: '1e300' is out of range"},
+        {"frames 1000001\n", "'1000001' is out of range (0 to 1000000)"},
+        {"frames -1\n", "out of range"},
+        {"wait 1e300\n", "at most 1000000 frames"},
+        {"wait 16667\n", "at most 1000000 frames"},
+        {"gametime 1e300\n", "at most 1000000 frames"},
+        {"gametime -1\n", "out of range"},
+        {"call Canvas ScriptProbe Add 4294967297\n", "out of range"},
+        {"call Canvas ScriptProbe Add 1e39\n", "out of range"},
+        {"expect count Crate -1\n", "out of range"},
+        {"expect timescale 2..1\n", "not a number or a range"},
+        {"expect pref float K 1e999\n", "not a number or a range"},
+    };
+    for (const Case& c : cases) {
+        ScriptRun r = run_script(c.script);
+        EXPECT_EQ(r.result.exit_code, 2) << c.script;
+        EXPECT_NE(r.result.message.find(c.says), std::string::npos) << c.script << r.result.message;
+    }
+}
+
+TEST(ScriptRunner, WaitIsLimitedInFramesOfTheScriptsFrameTime) {
+    EXPECT_EQ(run_script("wait 16666\n", 1, 1.0f / 60.0f).result.exit_code, 0);
+    ScriptRun fine = run_script("wait 1\n", 1, 0.0001f);
+    EXPECT_EQ(fine.result.exit_code, 0) << fine.result.message;
+    ScriptRun slow = run_script("wait 101\n", 1, 0.0001f);
+    EXPECT_EQ(slow.result.exit_code, 2);
+    EXPECT_NE(slow.result.message.find("at most 1000000 frames of 0.0001 s"), std::string::npos) << slow.result.message;
+}
+
+TEST(ScriptRunner, ValuesThatAreNotTextOrNestTooDeepAreMalformed) {
+    const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+    const std::string cases[] = {
+        "scene Probe\nset Canvas ScriptProbe note \"bad \xff byte\"\n",
+        "scene Probe\nset Canvas GameObject name \"\xc3\"\n",
+        "scene Probe\npref string UserName \"\xed\xa0\x80\"\n",  // a surrogate
+        "scene Probe\nset Crate Transform position " + deep + "\n",
+        "scene Probe\nexpect field Crate Transform position " + deep + "\n",
+    };
+    for (const std::string& c : cases) {
+        ScriptRun r = run_script(c);
+        EXPECT_EQ(r.result.exit_code, 2) << c.substr(0, 80);
+        EXPECT_NE(r.result.message.find("t.txt:2:"), std::string::npos) << r.result.message.substr(0, 300);
+        EXPECT_LT(r.result.message.size(), 400u) << "the message quotes the line in part";
+    }
+    // UTF-8 text is text, of course.
+    EXPECT_EQ(run_script("scene Probe\nset Canvas ScriptProbe note \"Gr\xc3\xbc\xc3\x9f" "e\"\n").result.exit_code, 0);
+}
+
+TEST(ScriptRunner, MessagesShowStrayBytesEscapedOnOneLine) {
+    ScriptRun r = run_script("bo\x1b[2Jot\x01\n");
+    EXPECT_EQ(r.result.exit_code, 2);
+    EXPECT_NE(r.result.message.find("bo\\x1b[2Jot\\x01"), std::string::npos) << r.result.message;
+    ScriptRun f = run_script("scene Probe\nexpect text Canvas/Label \"two\\nlines\"\ncall Canvas ScriptProbe Garble\n");
+    EXPECT_EQ(f.result.exit_code, 1);
+    EXPECT_EQ(f.result.message.find('\n'), std::string::npos) << f.result.message;
+}
+
+TEST(ScriptRunner, StoredBytesThatAreNotUtf8DumpAndCompareWithoutThrowing) {
+    ScriptRun r = run_script("scene Probe\ncall Canvas ScriptProbe Garble\ndump Canvas\nexpect field Canvas ScriptProbe note x\n");
+    EXPECT_EQ(r.result.exit_code, 1);
+    EXPECT_NE(r.result.message.find("the field is \"bad \xef\xbf\xbd byte\""), std::string::npos) << r.result.message;
+    EXPECT_NE(r.out.find("bad \xef\xbf\xbd byte"), std::string::npos);
+}
+
+TEST(ScriptRunner, GametimeGivesUpWhenTheTimeScaleStaysTooLowToFinish) {
+    ScriptRun crawl = run_script("scene Probe\ncall Canvas ScriptProbe Crawl\ngametime 10\n");
+    EXPECT_EQ(crawl.result.exit_code, 1);
+    EXPECT_NE(crawl.result.message.find("t.txt:3: gametime 10: scaled time grows too slowly"), std::string::npos)
+        << crawl.result.message;
+    EXPECT_NE(crawl.result.message.find("time scale 0.0001"), std::string::npos) << crawl.result.message;
+    // A short crawl of the same kind finishes: 0.001 s of game at 0.0001 is 600 frames.
+    EXPECT_EQ(run_script("scene Probe\ncall Canvas ScriptProbe Crawl\ngametime 0.001\n").result.exit_code, 0);
+    // Time that stands still a while, as under a loading screen, is waited out.
+    ScriptRun frozen = run_script("scene Probe\ncall Canvas ScriptProbe Freeze 300\ngametime 1\nexpect timescale 1\n");
+    EXPECT_EQ(frozen.result.exit_code, 0) << frozen.result.message;
+}
+
+TEST(ScriptRunner, AMalformedSceneFileIsMalformedInputWithTheLoadersMessage) {
+    for (const char* script : {"scene Malformed\n", "scene Probe\ncall Canvas ScriptProbe Load Malformed\nframes 1\n"}) {
+        ScriptRun r = run_script(script);
+        EXPECT_EQ(r.result.exit_code, 2) << script;
+        EXPECT_NE(r.result.message.find("Malformed.json"), std::string::npos) << r.result.message;
+        EXPECT_NE(r.result.message.find("NoSuchType"), std::string::npos) << r.result.message;
     }
 }
 
