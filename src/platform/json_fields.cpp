@@ -1,5 +1,8 @@
 #include "platform/json_fields.hpp"
 
+#include <cmath>
+#include <limits>
+
 #include "platform/game_object.hpp"
 #include "platform/type_registry.hpp"
 
@@ -17,12 +20,24 @@ template <class V>
 bool json_vec(const Json& j, V& out, int n) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) return false;
     V tmp = out;
-    for (int i = 0; i < n; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number()) return false;
-        tmp[i] = j[static_cast<std::size_t>(i)].get<float>();
-    }
+    for (int i = 0; i < n; ++i)
+        if (!json_to_float(j[static_cast<std::size_t>(i)], tmp[i])) return false;
     out = tmp;
     return true;
+}
+
+// Why a value is no number of the kind a field wants: not a number at all, or out of its range.
+std::string number_problem(const Json& j, bool whole) {
+    const char* what = !j.is_number() ? (whole ? "expected a whole number" : "expected a number")
+                                      : (whole ? "out of a whole number's range" : "out of a float's range");
+    return std::string(what) + ", found " + json_excerpt(j);
+}
+
+// The same for [x, y] and [x, y, z]: numbers, but one of them out of a float's range, or no vector.
+std::string vec_problem(const Json& j, std::size_t n, const char* form) {
+    bool numbers = j.is_array() && j.size() == n;
+    for (std::size_t i = 0; numbers && i < n; ++i) numbers = j[i].is_number();
+    return std::string(numbers ? "numbers out of a float's range in " : "expected ") + form + ", found " + json_excerpt(j);
 }
 
 int hex_digit(char c) {
@@ -34,9 +49,44 @@ int hex_digit(char c) {
 
 }  // namespace
 
+std::string json_excerpt(const Json& value, std::size_t limit) {
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() <= limit) return text;
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) >> 6) == 0x2) --cut;  // not inside a character
+    return text.substr(0, cut) + "...";
+}
+
+bool json_to_float(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool json_to_int(const Json& j, int& out) {
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (j.is_number_unsigned()) {
+        if (j.get<Json::number_unsigned_t>() > static_cast<Json::number_unsigned_t>(hi)) return false;
+    } else if (j.is_number_integer()) {
+        auto v = j.get<Json::number_integer_t>();
+        if (v < static_cast<Json::number_integer_t>(lo) || v > static_cast<Json::number_integer_t>(hi)) return false;
+    } else if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (!(d >= lo && d <= hi) || d != std::trunc(d)) return false;
+    } else {
+        return false;
+    }
+    out = static_cast<int>(j.get<double>());
+    return true;
+}
+
 Value json_to_value(const Json& j) {
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
+    int i = 0;
+    float f = 0.0f;
+    if (j.is_number_integer() && json_to_int(j, i)) return i;
+    if (!j.is_number_integer() && json_to_float(j, f)) return f;
     if (j.is_string()) return j.get<std::string>();
     if (j.is_boolean()) return j.get<bool>() ? 1 : 0;
     return std::monostate{};
@@ -117,32 +167,25 @@ void JsonFieldReader::fail(std::string_view name, const std::string& what) {
 void JsonFieldReader::visit(std::string_view name, bool& v) {
     const Json* j = take(name);
     if (!j) return;
+    int n = -1;
     if (j->is_boolean())
         v = j->get<bool>();
-    else if (j->is_number_integer() && (j->get<int>() == 0 || j->get<int>() == 1))
-        v = j->get<int>() == 1;
+    else if (j->is_number_integer() && json_to_int(*j, n) && (n == 0 || n == 1))
+        v = n == 1;
     else
-        fail(name, "expected true or false, found " + j->dump());
+        fail(name, "expected true or false, found " + json_excerpt(*j));
 }
 
 void JsonFieldReader::visit(std::string_view name, int& v) {
     const Json* j = take(name);
     if (!j) return;
-    if (j->is_number_integer())
-        v = j->get<int>();
-    else if (j->is_number_float() && j->get<double>() == static_cast<double>(static_cast<int>(j->get<double>())))
-        v = static_cast<int>(j->get<double>());
-    else
-        fail(name, "expected a whole number, found " + j->dump());
+    if (!json_to_int(*j, v)) fail(name, number_problem(*j, true));
 }
 
 void JsonFieldReader::visit(std::string_view name, float& v) {
     const Json* j = take(name);
     if (!j) return;
-    if (j->is_number())
-        v = j->get<float>();
-    else
-        fail(name, "expected a number, found " + j->dump());
+    if (!json_to_float(*j, v)) fail(name, number_problem(*j, false));
 }
 
 void JsonFieldReader::visit(std::string_view name, std::string& v) {
@@ -151,17 +194,17 @@ void JsonFieldReader::visit(std::string_view name, std::string& v) {
     if (j->is_string())
         v = j->get<std::string>();
     else
-        fail(name, "expected a string, found " + j->dump());
+        fail(name, "expected a string, found " + json_excerpt(*j));
 }
 
 void JsonFieldReader::visit(std::string_view name, Vec2& v) {
     const Json* j = take(name);
-    if (j && !json_vec(*j, v, 2)) fail(name, "expected [x, y], found " + j->dump());
+    if (j && !json_vec(*j, v, 2)) fail(name, vec_problem(*j, 2, "[x, y]"));
 }
 
 void JsonFieldReader::visit(std::string_view name, Vec3& v) {
     const Json* j = take(name);
-    if (j && !json_vec(*j, v, 3)) fail(name, "expected [x, y, z], found " + j->dump());
+    if (j && !json_vec(*j, v, 3)) fail(name, vec_problem(*j, 3, "[x, y, z]"));
 }
 
 void JsonFieldReader::visit(std::string_view name, Color& v) {
@@ -183,7 +226,7 @@ void JsonFieldReader::visit(std::string_view name, Color& v) {
                 return;
             }
         }
-        fail(name, "expected \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], found " + j->dump());
+        fail(name, "expected \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], found " + json_excerpt(*j));
         return;
     }
     Color c = v;
@@ -196,7 +239,7 @@ void JsonFieldReader::visit(std::string_view name, Color& v) {
         v = Color(rgb, 1.0f);
         return;
     }
-    fail(name, "expected [r, g, b, a] or \"#rrggbb\", found " + j->dump());
+    fail(name, "expected [r, g, b, a] or \"#rrggbb\", found " + json_excerpt(*j));
 }
 
 void JsonFieldReader::visit(std::string_view name, RefField& v) {
@@ -210,7 +253,7 @@ void JsonFieldReader::visit(std::string_view name, ListField& v) {
     const Json* j = take(name);
     if (!j) return;
     if (!j->is_array()) {
-        fail(name, "expected a list, found " + j->dump());
+        fail(name, "expected a list, found " + json_excerpt(*j));
         return;
     }
     v.resize(j->size());
@@ -233,7 +276,7 @@ void JsonFieldReader::visit(std::string_view name, UiEvent& v) {
     const Json* j = take(name);
     if (!j) return;
     if (!j->is_array()) {
-        fail(name, "expected a list of {\"target\", \"type\", \"method\"}, found " + j->dump());
+        fail(name, "expected a list of {\"target\", \"type\", \"method\"}, found " + json_excerpt(*j));
         return;
     }
     UiEvent parsed;
@@ -242,7 +285,7 @@ void JsonFieldReader::visit(std::string_view name, UiEvent& v) {
         std::string where = std::string(name) + "[" + std::to_string(i) + "]";
         if (!e.is_object() || !e.contains("target") || !e.contains("method") || !e["method"].is_string() ||
             !e.contains("type") || !e["type"].is_string()) {
-            fail(where, "expected {\"target\", \"type\", \"method\", optional \"arg\"}, found " + e.dump());
+            fail(where, "expected {\"target\", \"type\", \"method\", optional \"arg\"}, found " + json_excerpt(e));
             return;
         }
         std::string err;
@@ -265,10 +308,16 @@ void JsonFieldReader::visit(std::string_view name, UiEvent& v) {
                     return;
                 }
                 l.arg = object->id();
-            } else if (a.is_number() || a.is_string() || a.is_boolean()) {
+            } else if (a.is_string() || a.is_boolean()) {
                 l.arg = json_to_value(a);
+            } else if (a.is_number()) {
+                l.arg = json_to_value(a);
+                if (std::holds_alternative<std::monostate>(l.arg)) {
+                    fail(where, "\"arg\" " + number_problem(a, a.is_number_integer()));
+                    return;
+                }
             } else {
-                fail(where, "\"arg\" is a number, a string or {\"object\": PATH}, found " + a.dump());
+                fail(where, "\"arg\" is a number, a string or {\"object\": PATH}, found " + json_excerpt(a));
                 return;
             }
         }

@@ -72,6 +72,16 @@ private:
     std::string error_;
 };
 
+/// A JSON value for a message: its text (invalid UTF-8 replaced), cut to about `limit` bytes at a
+/// character boundary.
+std::string json_excerpt(const Json& value, std::size_t limit = 80);
+
+/// A JSON number as a float; false when it is no number or beyond a float's range.
+bool json_to_float(const Json& j, float& out);
+/// A JSON whole number (or a number with no fraction) as an int; false when it is none or beyond
+/// an int's range.
+bool json_to_int(const Json& j, int& out);
+
 /// A number, string or flag as a method argument (an event listener's {"object": PATH} argument
 /// is read by JsonFieldReader, which can resolve the path).
 Value json_to_value(const Json& j);

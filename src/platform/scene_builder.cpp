@@ -1,28 +1,26 @@
 #include "platform/scene_builder.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/behaviour.hpp"
+#include "platform/prefab_merge.hpp"
 #include "platform/type_registry.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
 namespace {
 
-struct BuildError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using BuildError = DefinitionError;
 
-const std::set<std::string> kObjectKeys = {"name", "tag",    "layer",      "active",  "position", "rotation",
-                                           "scale", "prefab", "repeat",    "components", "children"};
+const std::set<std::string> kObjectKeys = {"name",   "tag",    "layer",      "active",   "position", "rotation", "scale",
+                                           "prefab", "repeat", "components", "children", "override", "remove"};
 
 Vec3 vec3_of(const Json& j, const std::string& what) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-        throw BuildError(what + ": expected [x, y, z], found " + j.dump());
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    Vec3 v{0.0f};
+    if (!j.is_array() || j.size() != 3 || !json_to_float(j[0], v.x) || !json_to_float(j[1], v.y) || !json_to_float(j[2], v.z))
+        throw BuildError(what + ": expected [x, y, z] of numbers in a float's range, found " + json_excerpt(j));
+    return v;
 }
 
 // The object a reference path names, seen from `from` inside `scene`'s roots.
@@ -63,37 +61,8 @@ std::string object_path(const GameObject& object) {
     return path;
 }
 
-bool parse_json_file(const std::filesystem::path& file, Json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    std::string text = buf.str();
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        std::size_t line = 1, col = 1;
-        for (std::size_t i = 0; i < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        error = file.string() + ":" + std::to_string(line) + ":" + std::to_string(col > 1 ? col - 1 : col) + ": " + what;
-        return false;
-    }
-}
-
 SceneBuilder::SceneBuilder(World& world, std::string scene_name, std::filesystem::path file)
-    : world_(world), scene_name_(std::move(scene_name)), file_(std::move(file)) {}
+    : world_(world), scene_name_(std::move(scene_name)), file_(std::move(file)), origin_(file_.string()) {}
 
 // A build that is given up takes its objects with it; no callback of theirs ever ran.
 SceneBuilder::~SceneBuilder() = default;
@@ -109,9 +78,10 @@ float SceneBuilder::progress() const {
 std::unique_ptr<Scene> SceneBuilder::take_scene() { return std::move(scene_); }
 
 std::string SceneBuilder::where(const Planned& plan) const {
-    std::string w = plan.origin + ": object '" + (plan.object ? object_path(*plan.object) : plan.def.value("name", "?")) + "'";
-    return w;
+    return origin_ + ": object '" + (plan.object ? object_path(*plan.object) : plan.def.value("name", "?")) + "'";
 }
+
+std::string SceneBuilder::where(const std::string& path) const { return origin_ + ": object '" + path + "'"; }
 
 bool SceneBuilder::parse(std::string& error) {
     parsed_ = true;
@@ -121,117 +91,117 @@ bool SceneBuilder::parse(std::string& error) {
     if (!parse_json_file(file_, doc, error)) return false;
     try {
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-            throw BuildError(file_.string() + ": expected {\"objects\": [...]}");
+            throw BuildError(origin_ + ": expected {\"objects\": [...]}");
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "objects" && it.key() != "comment")
-                throw BuildError(file_.string() + ": unknown key '" + it.key() + "'");
-        for (const Json& def : doc["objects"]) expand(def, -1, file_.string(), "", {});
+                throw BuildError(origin_ + ": unknown key '" + it.key() + "'");
+        for (Json& def : doc["objects"]) expand(std::move(def), -1, "", {});
     } catch (const BuildError& e) {
         error = e.what();
+        return false;
+    } catch (const Json::exception& e) {
+        // Every shape is checked where it is read; this is the net under a check forgotten.
+        error = origin_ + ": " + e.what();
         return false;
     }
     return true;
 }
 
-Json SceneBuilder::with_prefab(const Json& def, const std::string& where, std::vector<std::string>& chain,
+const Json& SceneBuilder::prefab(const std::string& name, const std::string& where) {
+    auto found = prefabs_.find(name);
+    if (found != prefabs_.end()) return found->second;
+    std::filesystem::path file = world_.asset_dir() / "prefabs" / (name + ".json");
+    Json p;
+    std::string err;
+    if (!parse_json_file(file, p, err)) throw BuildError(where + ": prefab '" + name + "': " + err);
+    if (!p.is_object()) throw BuildError(where + ": prefab '" + name + "': " + file.string() + " is not one object definition");
+    return prefabs_.emplace(name, std::move(p)).first->second;
+}
+
+Json SceneBuilder::with_prefab(const Json& def, const std::string& path, std::vector<std::string>& chain,
                               std::size_t& prefab_children) {
+    const std::string where = this->where(path);
     std::string name = def["prefab"].is_string() ? def["prefab"].get<std::string>() : "";
     if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos)
-        throw BuildError(where + ": bad prefab name " + def["prefab"].dump());
+        throw BuildError(where + ": bad prefab name " + json_excerpt(def["prefab"]));
     if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
         std::string loop;
         for (const std::string& n : chain) loop += n + " -> ";
         throw BuildError(where + ": prefab '" + name + "' includes itself (" + loop + name + ")");
     }
     chain.push_back(name);
-    auto found = prefabs_.find(name);
-    if (found == prefabs_.end()) {
-        std::filesystem::path file = world_.asset_dir() / "prefabs" / (name + ".json");
-        Json p;
-        std::string err;
-        if (!parse_json_file(file, p, err)) throw BuildError(where + ": prefab '" + name + "': " + err);
-        if (!p.is_object())
-            throw BuildError(where + ": prefab '" + name + "': " + file.string() + " is not one object definition");
-        found = prefabs_.emplace(name, std::move(p)).first;
+    Json base = prefab(name, where);
+    if (base.contains("prefab")) {
+        std::size_t ignored = 0;
+        base = with_prefab(base, path, chain, ignored);
     }
-    Json base = found->second;
-    if (base.contains("prefab")) base = with_prefab(base, where, chain, prefab_children);
-    prefab_children = base.contains("children") && base["children"].is_array() ? base["children"].size() : 0;
-    // The instance's keys go on top: plain keys replace, components merge by type, children add.
-    for (auto it = def.begin(); it != def.end(); ++it) {
-        const std::string& key = it.key();
-        if (key == "prefab") continue;
-        if ((key == "components" || key == "children") && !it.value().is_array())
-            throw BuildError(where + ": \"" + key + "\" is a list");
-        if (key == "components") {
-            Json& comps = base["components"];
-            if (!comps.is_array()) comps = Json::array();
-            std::vector<bool> used(comps.size(), false);
-            for (const Json& c : it.value()) {
-                bool merged = false;
-                for (std::size_t i = 0; i < comps.size() && c.is_object(); ++i) {
-                    if (used[i] || comps[i].value("type", "") != c.value("type", "")) continue;
-                    for (auto f = c.begin(); f != c.end(); ++f) comps[i][f.key()] = f.value();
-                    used[i] = merged = true;
-                    break;
-                }
-                if (!merged) comps.push_back(c);
-            }
-        } else if (key == "children") {
-            Json& kids = base["children"];
-            if (!kids.is_array()) kids = Json::array();
-            for (const Json& c : it.value()) kids.push_back(c);
-        } else {
-            base[key] = it.value();
-        }
-    }
+    // A descendant that is an instance itself is resolved before an override reaches into it,
+    // knowing the prefabs it sits in, so that a prefab that includes itself is still found.
+    ResolvePrefab resolve = [this, &chain](Json& d, const std::string& p) {
+        std::vector<std::string> inner = chain;
+        std::size_t ignored = 0;
+        d = with_prefab(d, p, inner, ignored);
+    };
+    std::size_t added = merge_definition(base, def, origin_, path, resolve);
+    prefab_children = base.contains("children") ? base["children"].size() - added : 0;
     return base;
 }
 
-void SceneBuilder::expand(const Json& def_in, int parent, const std::string& origin, const std::string& parent_path,
-                          const std::vector<std::string>& chain) {
-    if (!def_in.is_object() || !def_in.contains("name") || !def_in["name"].is_string())
-        throw BuildError(origin + ": an object needs a \"name\", found " + def_in.dump().substr(0, 80));
-    std::string name = def_in["name"].get<std::string>();
+void SceneBuilder::expand(Json def, int parent, const std::string& parent_path, const std::vector<std::string>& chain) {
+    if (!def.is_object() || !def.contains("name") || !def["name"].is_string())
+        throw BuildError(origin_ + ": an object needs a \"name\", found " + json_excerpt(def));
+    std::string name = def["name"].get<std::string>();
     std::string path = parent_path.empty() ? name : parent_path + "/" + name;
-    std::string where = origin + ": object '" + path + "'";
-    check_keys(def_in, where);
+    std::string where = this->where(path);
+    int depth = parent < 0 ? 1 : plans_[static_cast<std::size_t>(parent)].depth + 1;
+    if (depth > kMaxObjectDepth)
+        throw BuildError(where + ": objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    check_keys(def, where);
     // Children a prefab brings are expanded knowing which prefabs they are inside, so that a
     // prefab that includes itself is an error instead of an endless expansion.
     std::vector<std::string> inner = chain;
     std::size_t prefab_children = 0;
-    Json def = def_in.contains("prefab") ? with_prefab(def_in, where, inner, prefab_children) : def_in;
-    if (def_in.contains("prefab")) check_keys(def, where);
+    if (def.contains("prefab")) {
+        def = with_prefab(def, path, inner, prefab_children);
+        check_keys(def, where);
+    } else if (def.contains("override") || def.contains("remove")) {
+        throw BuildError(where + ": \"" + std::string(def.contains("override") ? "override" : "remove") +
+                         "\" is for prefab instances");
+    }
 
     if (def.contains("repeat")) {
         const Json& r = def["repeat"];
         std::string what = where + " repeat";
         if (!r.is_object() || !r.contains("count")) throw BuildError(what + ": expected {\"count\": ..., \"step\": ...}");
+        for (auto it = r.begin(); it != r.end(); ++it)
+            if (it.key() != "count" && it.key() != "step" && it.key() != "row_step" && it.key() != "comment")
+                throw BuildError(what + ": unknown key '" + it.key() + "'");
+        const Json& count = r["count"];
         int nx = 1, ny = 1;
-        if (r["count"].is_number_integer()) nx = r["count"].get<int>();
-        else if (r["count"].is_array() && r["count"].size() == 2 && r["count"][0].is_number_integer() &&
-                 r["count"][1].is_number_integer()) {
-            nx = r["count"][0].get<int>();
-            ny = r["count"][1].get<int>();
-        } else throw BuildError(what + ": \"count\" is a number or [columns, rows]");
-        if (nx < 0 || ny < 0 || static_cast<long>(nx) * ny > 100000) throw BuildError(what + ": count out of range");
+        bool pair = count.is_array() && count.size() == 2;
+        if (!(pair ? json_to_int(count[0], nx) && json_to_int(count[1], ny) : json_to_int(count, nx)))
+            throw BuildError(what + ": \"count\" is a whole number or [columns, rows], found " + json_excerpt(count));
+        long total = static_cast<long>(nx) * ny;
+        if (nx < 0 || ny < 0 || total > static_cast<long>(kMaxSceneObjects - plans_.size()))
+            throw BuildError(what + ": count " + json_excerpt(count) + " is out of range (a scene holds at most " +
+                             std::to_string(kMaxSceneObjects) + " objects)");
         Vec3 step = r.contains("step") ? vec3_of(r["step"], what + " step") : Vec3(0.0f);
         Vec3 row_step = r.contains("row_step") ? vec3_of(r["row_step"], what + " row_step") : Vec3(0.0f);
         Vec3 base = def.contains("position") ? vec3_of(def["position"], where + " position") : Vec3(0.0f);
-        Json one = def;
-        one.erase("repeat");
+        def.erase("repeat");
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
                 Vec3 p = base + step * static_cast<float>(i) + row_step * static_cast<float>(j);
                 std::string copy = name + " (" + std::to_string(j * nx + i) + ")";
+                Json one = def;
                 one["name"] = copy;
                 one["position"] = {p.x, p.y, p.z};
-                add_definition(one, parent, origin, parent_path.empty() ? copy : parent_path + "/" + copy, chain,
-                               inner, prefab_children);
+                add_definition(std::move(one), parent, parent_path.empty() ? copy : parent_path + "/" + copy, chain, inner,
+                               prefab_children, depth);
             }
         return;
     }
-    add_definition(def, parent, origin, path, chain, inner, prefab_children);
+    add_definition(std::move(def), parent, path, chain, inner, prefab_children, depth);
 }
 
 void SceneBuilder::check_keys(const Json& def, const std::string& where) {
@@ -240,16 +210,20 @@ void SceneBuilder::check_keys(const Json& def, const std::string& where) {
             throw BuildError(where + ": unknown key '" + it.key() + "'");
 }
 
-void SceneBuilder::add_definition(const Json& def, int parent, const std::string& origin, const std::string& path,
-                                  const std::vector<std::string>& chain, const std::vector<std::string>& inner,
-                                  std::size_t prefab_children) {
+void SceneBuilder::add_definition(Json def, int parent, const std::string& path, const std::vector<std::string>& chain,
+                                  const std::vector<std::string>& inner, std::size_t prefab_children, int depth) {
+    if (plans_.size() >= kMaxSceneObjects)
+        throw BuildError(where(path) + ": a scene holds at most " + std::to_string(kMaxSceneObjects) + " objects");
+    Json children;
+    if (auto it = def.find("children"); it != def.end()) {
+        children = std::move(*it);
+        def.erase(it);
+        if (!children.is_array()) throw BuildError(where(path) + ": \"children\" is a list");
+    }
     int index = static_cast<int>(plans_.size());
-    plans_.push_back({def, parent, origin, nullptr});
-    if (!def.contains("children")) return;
-    const Json& children = def["children"];
-    if (!children.is_array()) throw BuildError(origin + ": object '" + path + "': \"children\" is a list");
+    plans_.push_back({std::move(def), parent, depth, nullptr});
     for (std::size_t k = 0; k < children.size(); ++k)
-        expand(children[k], index, origin, path, k < prefab_children ? inner : chain);
+        expand(std::move(children[k]), index, path, k < prefab_children ? inner : chain);
 }
 
 bool SceneBuilder::step(std::size_t budget, std::string& error) {
@@ -271,8 +245,10 @@ bool SceneBuilder::step(std::size_t budget, std::string& error) {
                 o->set_tag(d["tag"].get<std::string>());
             }
             if (d.contains("layer")) {
-                if (!d["layer"].is_number_integer()) throw BuildError(what + ": \"layer\" is a whole number");
-                o->set_layer(d["layer"].get<int>());
+                int layer = -1;
+                if (!d["layer"].is_number_integer() || !json_to_int(d["layer"], layer) || layer < 0 || layer > 31)
+                    throw BuildError(what + ": \"layer\" is a whole number from 0 to 31, found " + json_excerpt(d["layer"]));
+                o->set_layer(layer);
             }
             if (d.contains("active")) {
                 if (!d["active"].is_boolean()) throw BuildError(what + ": \"active\" is true or false");
@@ -287,7 +263,12 @@ bool SceneBuilder::step(std::size_t budget, std::string& error) {
         return false;
     }
     if (created_ < plans_.size()) return true;
-    if (!add_components(error)) return false;
+    try {
+        if (!add_components(error)) return false;
+    } catch (const Json::exception& e) {
+        error = origin_ + ": " + e.what();
+        return false;
+    }
     finished_ = true;
     return true;
 }
@@ -306,7 +287,7 @@ bool SceneBuilder::add_components(std::string& error) {
         }
         for (const Json& c : comps) {
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                error = where(s) + ": a component needs a \"type\", found " + c.dump().substr(0, 80);
+                error = where(s) + ": a component needs a \"type\", found " + json_excerpt(c);
                 return false;
             }
             std::string type = c["type"].get<std::string>();
@@ -333,7 +314,7 @@ bool SceneBuilder::add_components(std::string& error) {
                     f.assign(nullptr);
                     return {};
                 }
-                if (!j.is_string()) return "a reference is a path of names, found " + j.dump();
+                if (!j.is_string()) return "a reference is a path of names, found " + json_excerpt(j);
                 GameObject* target = resolve_path(scene_->roots_, s.object, j.get<std::string>());
                 if (!target) return "no object at '" + j.get<std::string>() + "'";
                 if (!f.assign(target)) return "'" + j.get<std::string>() + "' has no " + f.target_type();
@@ -341,7 +322,7 @@ bool SceneBuilder::add_components(std::string& error) {
             };
             auto decode_target = [&](const Json& j, std::string& err) -> GameObject* {
                 if (!j.is_string()) {
-                    err = "a target is a path of names, found " + j.dump();
+                    err = "a target is a path of names, found " + json_excerpt(j);
                     return nullptr;
                 }
                 GameObject* target = resolve_path(scene_->roots_, s.object, j.get<std::string>());

@@ -7,13 +7,38 @@
 //    "prefab": "tractor",                      (assets/prefabs/tractor.json, then these keys on top)
 //    "repeat": {"count": [nx, ny], "step": [x, y, z], "row_step": [x, y, z]},   (copies "Name (k)")
 //    "components": [{"type": "UIHandler", "enabled": true, FIELD: VALUE, ...}, ...],
-//    "children": [OBJECT, ...]}
-// All keys but "name" are optional. A reference is a path of names: from a root of the scene
-// ("Canvas/Pause"), or from the component's own object ("./Child", "../Sibling", "."). A UI event
-// is a list of {"target": PATH, "type": "UIHandler", "method": "PauseButtonPressed", "arg": 3};
+//    "children": [OBJECT, ...],
+//    "override": {"Seat/RidingPoint": {"position": [x, y, z], ...}, ...},     (instances only)
+//    "remove": ["Seat/Smoke", ...]}                                            (instances only)
+// All keys but "name" are optional; "comment" is allowed anywhere and ignored. A prefab file
+// holds one OBJECT, which may itself be an instance of another prefab.
+//
+// An instance puts its keys on top of its prefab's definition:
+// - plain keys (tag, layer, active, position, rotation, scale, repeat) replace the prefab's;
+// - components merge by type: the k-th component of a type merges, field by field, into the
+//   prefab's k-th of that type; any further ones are added;
+// - a child whose name matches a child of the prefab merges into it the same way, recursively
+//   (its own children by name, its components by type); other children are added after the
+//   prefab's;
+// - "override" maps a path of names below the instance to the keys to merge into that
+//   descendant, reaching through nested prefab instances ("Seat/RidingPoint" is the riding
+//   point of the Seat instance the prefab holds); a path that names nothing is an error,
+//   never a new object, so a misspelt override fails to load instead of being ignored;
+// - "remove" takes the descendants at those paths (and what is below them) out, before
+//   anything is added, so a child can be replaced by removing it and adding one of that name.
+// A repeated child is overridden or removed by its own name, for all its copies at once.
+// "name" and "prefab" of a descendant cannot be overridden.
+//
+// A reference is a path of names: from a root of the scene ("Canvas/Pause"), or from the
+// component's own object ("./Child", "../Sibling", "."). A UI event is a list of
+// {"target": PATH, "type": "UIHandler", "method": "PauseButtonPressed", "arg": 3};
 // {"target": PATH, "type": "GameObject", "method": "SetActive", "arg": false} shows or hides PATH.
-// Any problem (bad JSON, unknown type, field or operation, a path that names nothing) fails the
-// whole load with one message naming the file, the object and the field.
+//
+// Bounds: a file of at most kMaxJsonFileBytes, nested at most kMaxJsonDepth deep (json_file.hpp);
+// objects nested at most kMaxObjectDepth deep and at most kMaxSceneObjects of them, prefabs and
+// repeats included; every number within its field's range (a float's, an int's, a layer 0..31).
+// Any problem (bad JSON, unknown type, field or operation, a path that names nothing, a bound
+// passed) fails the whole load with one message naming the file, the object and the field.
 
 #include <filesystem>
 #include <map>
@@ -22,12 +47,16 @@
 #include <vector>
 
 #include "platform/json_fields.hpp"
+#include "platform/json_file.hpp"
 
 namespace furrow {
 
 class World;
 class Scene;
 class GameObject;
+
+inline constexpr int kMaxObjectDepth = 64;
+inline constexpr std::size_t kMaxSceneObjects = 50000;
 
 class SceneBuilder {
 public:
@@ -46,33 +75,34 @@ public:
 
 private:
     struct Planned {
-        Json def;
+        Json def;  // without its children, which are plans of their own
         int parent = -1;
-        std::string origin;  // the file the definition came from
+        int depth = 1;  // a root is 1
         GameObject* object = nullptr;
     };
 
     bool parse(std::string& error);
-    // `chain` lists the prefabs a definition comes from (a prefab met again there is a cycle);
-    // `where` names the file and the object for messages.
-    void expand(const Json& def, int parent, const std::string& origin, const std::string& parent_path,
-                const std::vector<std::string>& chain);
+    // `chain` lists the prefabs a definition comes from (a prefab met again there is a cycle).
+    void expand(Json def, int parent, const std::string& parent_path, const std::vector<std::string>& chain);
     // Children the object's own prefab brought (the first `prefab_children`) expand with `inner`,
     // the ones the instance adds with `chain`.
-    void add_definition(const Json& def, int parent, const std::string& origin, const std::string& path,
-                        const std::vector<std::string>& chain, const std::vector<std::string>& inner,
-                        std::size_t prefab_children);
+    void add_definition(Json def, int parent, const std::string& path, const std::vector<std::string>& chain,
+                        const std::vector<std::string>& inner, std::size_t prefab_children, int depth);
     static void check_keys(const Json& def, const std::string& where);
-    /// The definition with its prefab under it; adds the prefabs it went through to `chain` and
-    /// sets how many of the children came from them.
-    Json with_prefab(const Json& def, const std::string& where, std::vector<std::string>& chain,
+    /// The definition of the object at `path` with its prefab under it; adds the prefabs it went
+    /// through to `chain` and sets how many of the children came from them.
+    Json with_prefab(const Json& def, const std::string& path, std::vector<std::string>& chain,
                      std::size_t& prefab_children);
+    /// A prefab file's definition, read once per build.
+    const Json& prefab(const std::string& name, const std::string& where);
     bool add_components(std::string& error);
     std::string where(const Planned& plan) const;
+    std::string where(const std::string& path) const;
 
     World& world_;
     std::string scene_name_;
     std::filesystem::path file_;
+    std::string origin_;  // the file, as messages name it
     std::unique_ptr<Scene> scene_;
     std::vector<Planned> plans_;
     std::map<std::string, Json> prefabs_;
@@ -87,8 +117,5 @@ GameObject* clone_hierarchy(World& world, const GameObject& original);
 
 /// The path of names from the object's root ("Canvas/Pause/Resume").
 std::string object_path(const GameObject& object);
-
-/// Parses a JSON document, turning a syntax error into "FILE:LINE:COLUMN: what".
-bool parse_json_file(const std::filesystem::path& file, Json& out, std::string& error);
 
 }  // namespace furrow

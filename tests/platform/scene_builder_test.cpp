@@ -215,6 +215,69 @@ TEST_F(SceneBuilderTest, PrefabInstancesTakeTheirOverrides) {
     expect_vec_near(at("BigCrate/SmallCrate").transform().lossy_scale(), {1, 1, 1});
 }
 
+TEST_F(SceneBuilderTest, InstancesChangeRemoveAndReplaceTheirPrefabsChildren) {
+    world.load_scene("Overrides");
+    world.frame(1.0f / 60);
+    ASSERT_EQ(world.active_scene().name(), "Overrides") << (error_lines().empty() ? "" : error_lines().front());
+
+    // A child of the prefab's name merges where it stands; a new name is added after the prefab's
+    // children; "remove" takes children out, also inside a nested instance; an override reaches
+    // the nested instance's child by path, and one on a repeated child changes all its copies.
+    EXPECT_EQ(child_names(at("Changed")), (std::vector<std::string>{"Seat", "Lamp", "Post (0)", "Post (1)", "Extra"}));
+    expect_vec_near(at("Changed/Lamp").transform().local_position(), {0, 4, 0});
+    ASSERT_EQ(at("Changed/Lamp").get_components<BuildProbe>().size(), 1u);
+    EXPECT_EQ(probe("Changed/Lamp").note, "lit");
+    EXPECT_EQ(probe("Changed/Lamp").count, 1) << "fields the instance leaves out keep the prefab's value";
+    EXPECT_EQ(at("Changed/Extra").tag(), "Added");
+    EXPECT_EQ(child_names(at("Changed/Seat")), (std::vector<std::string>{"RidingPoint"}));
+    GameObject& point = at("Changed/Seat/RidingPoint");
+    expect_vec_near(point.transform().local_position(), {-3, 1, 0});
+    EXPECT_EQ(point.tag(), "Point");
+    EXPECT_FLOAT_EQ(probe("Changed/Seat/RidingPoint").speed, 2.0f);
+    EXPECT_EQ(probe("Changed/Seat/RidingPoint").count, 4);
+    EXPECT_EQ(probe("Changed").target.get(), &point);
+    expect_vec_near(at("Changed/Post (1)").transform().local_position(), {0, 0, 2});
+
+    // Another instance of the same prefab is untouched by the first one's changes.
+    EXPECT_EQ(child_names(at("Stock")), (std::vector<std::string>{"Seat", "Lamp", "Smoke", "Post (0)", "Post (1)", "Post (2)"}));
+    EXPECT_EQ(child_names(at("Stock/Seat")), (std::vector<std::string>{"RidingPoint", "Cushion"}));
+    expect_vec_near(at("Stock/Seat/RidingPoint").transform().local_position(), {-2, 1, 0});
+    EXPECT_EQ(probe("Stock/Seat/RidingPoint").count, 0);
+    EXPECT_EQ(probe("Stock/Lamp").note, "lamp");
+
+    // Removed, then added under the same name: a new child, last in the list.
+    EXPECT_EQ(child_names(at("Replaced")), (std::vector<std::string>{"Seat", "Smoke", "Post (0)", "Post (1)", "Post (2)", "Lamp"}));
+    EXPECT_EQ(at("Replaced/Lamp").tag(), "New");
+    EXPECT_EQ(at("Replaced/Lamp").get_component<BuildProbe>(), nullptr);
+
+    // The nested form of children reaches the same depth as a path.
+    EXPECT_EQ(at("Nested/Seat/RidingPoint").tag(), "Deep");
+    EXPECT_FLOAT_EQ(probe("Nested/Seat/RidingPoint").speed, 2.0f);
+    EXPECT_EQ(at("Nested/Seat").transform().child_count(), 2);
+
+    // A prefab made of another with overrides of its own, and an instance overriding it again.
+    expect_vec_near(at("Low/Seat/RidingPoint").transform().local_position(), {-2, 0, 0});
+    EXPECT_EQ(at("Low/Seat/RidingPoint").tag(), "Low");
+    EXPECT_FALSE(at("Low/Lamp").active_self());
+    EXPECT_EQ(at("Low").tag(), "Rig");
+}
+
+TEST_F(SceneBuilderTest, InstanceComponentsBeyondThePrefabsAreAdded) {
+    world.load_scene("Overrides");
+    world.frame(1.0f / 60);
+    ASSERT_EQ(world.active_scene().name(), "Overrides") << (error_lines().empty() ? "" : error_lines().front());
+    // A prefab with no components, and one with fewer than the instance lists of a type: the
+    // first merges, the others are added in order.
+    auto counts = [](const GameObject& o) {
+        std::vector<int> out;
+        for (BuildProbe* p : o.get_components<BuildProbe>()) out.push_back(p->count);
+        return out;
+    };
+    EXPECT_EQ(counts(at("Grown")), (std::vector<int>{1, 2}));
+    EXPECT_EQ(counts(at("Merged")), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(at("Merged").get_components<BuildProbe>().front()->note, "own");
+}
+
 TEST_F(SceneBuilderTest, RepeatBuildsRowsAndGrids) {
     GameObject& field = at("Field");
     ASSERT_EQ(field.transform().child_count(), 6);
@@ -293,6 +356,28 @@ const BrokenCase kBroken[] = {
     {"BrokenInPrefab", {"BrokenInPrefab.json", "Crate", "BuildProbe", "colour"}},
     {"BrokenPrefabKey", {"BrokenPrefabKey.json", "Crate/Cart", "wheels"}},
     {"BrokenDeep", {"BrokenDeep.json", "Crate/Lid/Latch", "flag", "7"}},
+    // Overrides name what they change, and a name that is not there is an error, never an addition.
+    {"BrokenOverrideName", {"BrokenOverrideName.json", "Crate/Rig", "override 'Seat/Saddle'", "no child 'Saddle'"}},
+    {"BrokenRemoveName", {"BrokenRemoveName.json", "Crate/Rig", "remove 'Chimney'", "no child 'Chimney'"}},
+    {"BrokenOverridePrefab", {"BrokenOverridePrefab.json", "Crate/Lamp", "override 'Lamp'", "\"prefab\""}},
+    {"BrokenOverrideKind", {"BrokenOverrideKind.json", "Crate/Lamp", "override 'Lamp'", "expected an object", "3"}},
+    {"BrokenOverridePlain", {"BrokenOverridePlain.json", "Crate", "\"override\" is for prefab instances"}},
+    {"BrokenOverrideInPrefab", {"BrokenOverrideInPrefab.json", "Crate", "override 'Lantern'", "no child 'Lantern'"}},
+    {"BrokenOverrideCycle", {"BrokenOverrideCycle.json", "Crate/Egg", "prefab 'nest' includes itself"}},
+    {"BrokenComponentShape", {"BrokenComponentShape.json", "Crate", "component needs a \"type\"", "5"}},
+    // Every number is read within its field's range.
+    {"BrokenHugeNumber", {"BrokenHugeNumber.json:3:", "number overflow", "1e999"}},
+    {"BrokenFloatRange", {"BrokenFloatRange.json", "Crate", "speed", "out of a float's range", "1e+39"}},
+    {"BrokenIntRange", {"BrokenIntRange.json", "Crate", "count", "out of a whole number's range", "4294967297"}},
+    {"BrokenFlagRange", {"BrokenFlagRange.json", "Crate", "flag", "4294967297"}},
+    {"BrokenListRange", {"BrokenListRange.json", "Crate", "numbers[1]", "-4294967297"}},
+    {"BrokenColorRange", {"BrokenColorRange.json", "Crate", "tint"}},
+    {"BrokenPositionRange", {"BrokenPositionRange.json", "Crate", "position", "1e+39"}},
+    {"BrokenLayer", {"BrokenLayer.json", "Crate", "layer", "32"}},
+    {"BrokenEventArgRange", {"BrokenEventArgRange.json", "Crate", "on_press[0]", "arg", "3000000000"}},
+    {"BrokenRepeatCount", {"BrokenRepeatCount.json", "Crate/Plot", "repeat", "[1000,1000]", "50000"}},
+    {"BrokenRepeatCountRange", {"BrokenRepeatCountRange.json", "Crate/Plot", "repeat", "4294967297"}},
+    {"BrokenNesting", {"BrokenNesting.json:2:", "nested deeper than 128"}},
 };
 
 class BrokenSceneTest : public SceneBuilderTest, public ::testing::WithParamInterface<BrokenCase> {};
