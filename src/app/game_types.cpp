@@ -13,6 +13,13 @@
 #include "episodes/point_activator.hpp"
 #include "episodes/time_script.hpp"
 #include "episodes/tractor_location.hpp"
+// Traffic, people, the garage and the episode selection.
+#include "episodes/garage_manager.hpp"
+#include "episodes/level_selection_manager.hpp"
+#include "episodes/my_selection_script.hpp"
+#include "episodes/people.hpp"
+#include "episodes/scenery.hpp"
+#include "episodes/traffic.hpp"
 #include "frontend/button_click_sound.hpp"
 #include "frontend/sound_controller.hpp"
 #include "frontend/sound_setting.hpp"
@@ -155,6 +162,15 @@ void register_game_types() {
     r.add<TRACTOR_LOCATION>();
     r.add<GameOver>();
     r.add<PointActivator>();
+    // Traffic, people, the garage and the episode selection.
+    r.add<Traffic>();
+    r.add<WPSManager>();
+    r.add<TargetEntered>();
+    r.add<RandomPosition>();
+    r.add<RendomController>();
+    r.add<Garage_Manager>();
+    r.add<MySelectionScript>();
+    r.add<LevelSelectionManager>();
 }
 
 }  // namespace furrow

@@ -1,5 +1,6 @@
 #include "platform/math.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -83,6 +84,32 @@ float wrap_degrees(float degrees) {
 float delta_degrees(float from, float to) {
     float d = wrap_degrees(to - from);
     return d > 180.0f ? d - 360.0f : d;
+}
+
+Vec3 rotate_towards(const Vec3& current, const Vec3& target, float max_radians, float max_length) {
+    float from_length = glm::length(current), to_length = glm::length(target);
+    auto step_length = [max_length](float from, float to) {
+        return std::fabs(to - from) <= max_length ? to : from + std::copysign(max_length, to - from);
+    };
+    if (from_length < 1e-6f || to_length < 1e-6f) {
+        Vec3 d = target - current;
+        float l = glm::length(d);
+        return l <= max_length || l < 1e-9f ? target : current + d / l * max_length;
+    }
+    Vec3 a = current / from_length, b = target / to_length;
+    float angle = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
+    Vec3 axis = glm::cross(a, b);
+    if (glm::length(axis) < 1e-6f) {
+        if (glm::dot(a, b) > 0.0f) return a * step_length(from_length, to_length);
+        // Opposite directions: any axis across them turns one into the other.
+        axis = glm::cross(a, std::fabs(a.y) < 0.9f ? kUp : kRight);
+    }
+    axis = glm::normalize(axis);
+    float turn = std::min(angle, std::max(max_radians, 0.0f));
+    // Rodrigues' rotation of a about the axis, which takes a toward b.
+    Vec3 turned = a * std::cos(turn) + glm::cross(axis, a) * std::sin(turn) +
+                  axis * glm::dot(axis, a) * (1.0f - std::cos(turn));
+    return glm::normalize(turned) * step_length(from_length, to_length);
 }
 
 }  // namespace furrow

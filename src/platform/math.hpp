@@ -28,6 +28,10 @@ Quat quat_look_rotation(const Vec3& forward, const Vec3& up = kUp);
 /// The angle between two rotations in degrees, 0..180.
 float quat_angle(const Quat& a, const Quat& b);
 
+/// `current` turned toward `target` by at most `max_radians` (in the plane of the two), its length
+/// moved toward the target's by at most `max_length`. A zero vector only changes length.
+Vec3 rotate_towards(const Vec3& current, const Vec3& target, float max_radians, float max_length);
+
 /// Wraps an angle into [0, 360).
 float wrap_degrees(float degrees);
 /// Shortest signed difference from `from` to `to` in degrees, -180..180.

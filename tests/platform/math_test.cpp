@@ -6,6 +6,8 @@
 #include <cmath>
 #include <ostream>
 
+#include <glm/geometric.hpp>
+
 #include "platform/math.hpp"
 
 namespace furrow {
@@ -231,6 +233,43 @@ TEST_P(DeltaDegreesTest, ShortestSignedTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Math, DeltaDegreesTest, ::testing::ValuesIn(kDeltas));
+
+struct TowardCase {
+    const char* what;
+    Vec3 current, target;
+    float max_radians, max_length;
+    Vec3 expected;
+};
+std::ostream& operator<<(std::ostream& os, const TowardCase& c) { return os << c.what; }
+
+const float kQuarter = 1.5707963f;
+const TowardCase kTowards[] = {
+    {"a small step of a quarter turn", {0, 0, 1}, {1, 0, 0}, 0.1f, 0.0f, {std::sin(0.1f), 0, std::cos(0.1f)}},
+    {"the whole turn when it is allowed", {0, 0, 1}, {5, 0, 0}, 3.0f, 0.0f, {1, 0, 0}},
+    {"length grows by at most its step", {0, 0, 2}, {0, 0, 10}, 1.0f, 3.0f, {0, 0, 5}},
+    {"length reaches the target's", {0, 0, 2}, {0, 0, 10}, 1.0f, 100.0f, {0, 0, 10}},
+    {"a turn and a length together", {0, 0, 1}, {0, 4, 0}, kQuarter, 1.0f, {0, 2, 0}},
+    {"no turn allowed", {0, 0, 1}, {1, 0, 0}, 0.0f, 0.0f, {0, 0, 1}},
+    {"from nothing: length only", {0, 0, 0}, {0, 0, 4}, 1.0f, 1.0f, {0, 0, 1}},
+};
+
+class RotateTowardsTest : public ::testing::TestWithParam<TowardCase> {};
+
+TEST_P(RotateTowardsTest, TurnsAndStretchesByAtMostTheSteps) {
+    const TowardCase& c = GetParam();
+    Vec3 r = rotate_towards(c.current, c.target, c.max_radians, c.max_length);
+    EXPECT_NEAR(r.x, c.expected.x, 1e-5f);
+    EXPECT_NEAR(r.y, c.expected.y, 1e-5f);
+    EXPECT_NEAR(r.z, c.expected.z, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Math, RotateTowardsTest, ::testing::ValuesIn(kTowards));
+
+TEST(RotateTowards, StraightBackTowardsAboutSomeAxisAcross) {
+    Vec3 r = rotate_towards({0, 0, 1}, {0, 0, -1}, kQuarter, 0.0f);
+    EXPECT_NEAR(glm::length(r), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(r, Vec3(0, 0, 1)), 0.0f, 1e-5f);  // a quarter of the way round
+}
 
 }  // namespace
 }  // namespace furrow
