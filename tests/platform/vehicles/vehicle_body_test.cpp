@@ -1,6 +1,6 @@
-// The drivetrain package's vehicle body controller on the pickup the game ships
-// (assets/prefabs/pickup.json): pulling away through the gears, braking and reversing on the
-// brake pedal, boost and its reserve, air control that works only off the ground, inputs kept
+// The drivetrain package's vehicle body controller on the drivetrain pickup the game ships
+// (assets/prefabs/pickup_drivetrain.json): pulling away through the gears, braking and reversing
+// on the brake pedal, boost and its reserve, air control that works only off the ground, inputs kept
 // as given; and the engine's torque over its rev range.
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ struct Pickup {
     RigidBody& rb;
 
     explicit Pickup(const char* at = "[0, 0.05, 0]")
-        : scene(on_flat_ground(std::string(R"({"name": "Pickup", "prefab": "pickup", "position": )") + at + "}")),
+        : scene(on_flat_ground(std::string(R"({"name": "Pickup", "prefab": "pickup_drivetrain", "position": )") + at + "}")),
           object(scene.find("Pickup")),
           body(*object.get_component<VehicleBody>()),
           rb(*object.get_component<RigidBody>()) {
