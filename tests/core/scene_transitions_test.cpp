@@ -21,6 +21,7 @@ struct TransitionCase {
     int episode;         // stored "CurrentEpisode" before entering; 0 leaves it unset
     std::vector<std::string> scenes;
     int episode_after;  // "CurrentEpisode" afterwards
+    int unlocked = 0;   // stored "UnlockedEpisodes" before entering; 0 leaves it unset
 };
 
 void PrintTo(const TransitionCase& c, std::ostream* os) { *os << c.from << " " << c.button; }
@@ -30,10 +31,12 @@ class SceneTransition : public SceneFlowWorld, public ::testing::WithParamInterf
 TEST_P(SceneTransition, PressingTheButtonEntersTheScenesInOrder) {
     const TransitionCase& c = GetParam();
     if (c.episode != 0) w.prefs().set_int(kCurrentEpisode, c.episode);
+    if (c.unlocked != 0) w.prefs().set_int(kUnlockedEpisodes, c.unlocked);
     w.load_scene(c.from);
     w.frame(kDt);
     ASSERT_EQ(w.active_scene().name(), c.from);
     if (*c.button) {
+        w.frame(kDt);  // the first frame, as a player sees it before pressing anything
         ASSERT_EQ(ui_click(object(std::string("Canvas/") + c.button)), "");
     }
     EXPECT_EQ(run_scene_changes(c.scenes.size()), c.scenes);
@@ -53,15 +56,15 @@ INSTANTIATE_TEST_SUITE_P(Flow, SceneTransition, ::testing::Values(
     TransitionCase{"Menu", "LevelsButton", 0, {"Loading", "MainMenue"}, 0},
     TransitionCase{"Menu", "AdTestButton", 0, {"ZelStart", "MainMenu"}, 0},
     // Garage and episode selection.
-    TransitionCase{"Garage", "BackButton", 0, {"Menu"}, 0},
-    TransitionCase{"Garage", "NextButton", 0, {"EpisodeSelection"}, 0},
-    TransitionCase{"EpisodeSelection", "BackButton", 0, {"Garage"}, 0},
-    TransitionCase{"EpisodeSelection", "Episode1Button", 0, {"Episode1"}, 1},
-    TransitionCase{"EpisodeSelection", "Episode2Button", 0, {"Episode2"}, 2},
-    TransitionCase{"EpisodeSelection", "Episode3Button", 0, {"Episode3"}, 3},
-    TransitionCase{"EpisodeSelection", "Episode4Button", 0, {"Episode4"}, 4},
-    TransitionCase{"EpisodeSelection", "Episode5Button", 5, {"Episode5"}, 5},
-    TransitionCase{"EpisodeSelection", "Episode6Button", 2, {"Episode6"}, 6},
+    TransitionCase{"Garage", "Back", 0, {"Menu"}, 0},
+    TransitionCase{"Garage", "Play", 0, {"EpisodeSelection"}, 0},
+    TransitionCase{"EpisodeSelection", "Back", 0, {"Garage"}, 0},
+    TransitionCase{"EpisodeSelection", "Episodes/Episode1", 0, {"Episode1"}, 1},
+    TransitionCase{"EpisodeSelection", "Episodes/Episode2", 0, {"Episode2"}, 2, 6},
+    TransitionCase{"EpisodeSelection", "Episodes/Episode3", 0, {"Episode3"}, 3, 6},
+    TransitionCase{"EpisodeSelection", "Episodes/Episode4", 0, {"Episode4"}, 4, 6},
+    TransitionCase{"EpisodeSelection", "Episodes/Episode5", 5, {"Episode5"}, 5, 6},
+    TransitionCase{"EpisodeSelection", "Episodes/Episode6", 2, {"Episode6"}, 6, 6},
     // An episode, frozen under its tap-to-start overlay: restart, menu, and the results hand-off.
     TransitionCase{"Episode2", "RestartButton", 2, {"temp", "Episode2"}, 2},
     TransitionCase{"Episode5", "MenuButton", 5, {"Menu"}, 5},
