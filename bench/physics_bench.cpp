@@ -20,7 +20,6 @@
 #include "platform/physics/primitive_colliders.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/physics/terrain_collider.hpp"
-#include "platform/vehicles/vehicle_package_types.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
@@ -100,7 +99,6 @@ BENCHMARK(BM_YardFrame_Furrow)->Arg(0)->Arg(100)->Arg(1000)->Iterations(kTimedSt
 // cameras, on top of the yard's own step. Each run starts from the scene as it loads.
 void BM_TestYardFrame(benchmark::State& state) {
     log_set_echo(false);
-    register_vehicle_package_types();
     register_game_types();
     World w;
     w.load_scene("TestYard");

@@ -48,7 +48,6 @@
 #include "tasks/reached_home.hpp"
 #include "tasks/drop_object_script.hpp"
 #include "tasks/fruitmanager.hpp"
-#include "platform/task_package_types.hpp"
 #include "tasks/sliderfilling.hpp"
 #include "tasks/wheet_cutter_manager.hpp"
 #include "tasks/collosion.hpp"
@@ -121,7 +120,6 @@ void register_game_types() {
     r.add<GameoverManager>();
     r.add<DropObjectScript>();
     r.add<fruitmanager>();
-    register_task_package_types();
     r.add<Sliderfilling>();
     r.add<WheetCutterManager>();
     r.add<collosion>();

@@ -1,5 +1,7 @@
 #pragma once
-// Registers the engine's own component types (transform, widgets, audio, ...) by name.
+// Registers every component type of the engine layer by name (transform, widgets, audio,
+// physics, effects, render model, input and vehicle packages), for scene files and scripts. The
+// World does so when it is made; the game's own types are registered by the app.
 
 namespace furrow {
 

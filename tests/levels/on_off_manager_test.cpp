@@ -12,7 +12,6 @@
 #include "platform/math.hpp"
 #include "platform/minimap_marker.hpp"
 #include "platform/physics/primitive_colliders.hpp"
-#include "platform/task_package_types.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
@@ -24,7 +23,6 @@ class OnOffManagerTest : public ::testing::Test {
 protected:
     OnOffManagerTest() : w(FURROW_TEST_FIXTURES "/tools") {
         register_game_types();
-        register_task_package_types();
     }
 
     void load(int level) {

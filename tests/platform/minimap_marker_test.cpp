@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/minimap_marker.hpp"
-#include "platform/task_package_types.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
@@ -13,7 +12,6 @@ namespace {
 class MinimapMarkerTest : public ::testing::Test {
 protected:
     MinimapMarkerTest() {
-        register_task_package_types();
         w.load_scene("Markers");
         w.frame(0.02f);
     }

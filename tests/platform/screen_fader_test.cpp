@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/screen_fader.hpp"
-#include "platform/task_package_types.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
@@ -19,7 +18,6 @@ constexpr float kDt = 0.05f;
 class ScreenFaderTest : public ::testing::Test {
 protected:
     ScreenFaderTest() {
-        register_task_package_types();
         w.load_scene("Empty");
         w.frame(kDt);
     }

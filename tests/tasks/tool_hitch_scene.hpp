@@ -9,7 +9,6 @@
 #include "app/game_types.hpp"
 #include "platform/log.hpp"
 #include "platform/minimap_marker.hpp"
-#include "platform/task_package_types.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
@@ -20,7 +19,6 @@ protected:
 
     ToolHitchScene() : w(FURROW_TEST_FIXTURES "/tools") {
         register_game_types();
-        register_task_package_types();
         log_clear();
     }
 

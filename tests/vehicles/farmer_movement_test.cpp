@@ -8,7 +8,6 @@
 #include "app/game_types.hpp"
 #include "platform/effects/animator.hpp"
 #include "platform/effects/particle_system.hpp"
-#include "platform/input_packages/input_package_types.hpp"
 #include "platform/input_packages/virtual_joystick.hpp"
 #include "platform/physics/primitive_colliders.hpp"
 #include "platform/physics/rigid_body.hpp"
@@ -33,7 +32,6 @@ struct Field {
 
     Field() {
         register_game_types();
-        register_input_package_types();
         w.create("Ground")->add_component<TerrainCollider>();
         farmer = w.create("Farmer");
         auto* body = farmer->add_component<RigidBody>();

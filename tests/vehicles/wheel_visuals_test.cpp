@@ -11,7 +11,6 @@
 #include "core/preference_keys.hpp"
 #include "platform/log.hpp"
 #include "platform/type_registry.hpp"
-#include "platform/vehicles/vehicle_package_types.hpp"
 #include "platform/vehicles/wheel_collider.hpp"
 #include "platform/world.hpp"
 #include "vehicles/control_setting.hpp"
@@ -138,7 +137,6 @@ class DrivenWheels : public ::testing::Test {
 protected:
     DrivenWheels() : w(FURROW_TEST_FIXTURES "/vehicles_controls") {
         log_set_echo(false);
-        register_vehicle_package_types();
         register_game_types();
         w.load_scene("DriveStrip");
         w.frame(kStep);

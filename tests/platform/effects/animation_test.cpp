@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "platform/effects/animation.hpp"
-#include "platform/effects/effects_types.hpp"
 #include "platform/log.hpp"
 #include "platform/type_registry.hpp"
 #include "platform/world.hpp"
@@ -22,7 +21,6 @@ protected:
     void SetUp() override {
         log_set_echo(false);
         log_clear();
-        register_effects_types();
         world_.reset();
         world_ = std::make_unique<World>();
     }

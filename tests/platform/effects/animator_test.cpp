@@ -14,7 +14,6 @@
 #include "platform/component_fields.hpp"
 #include "platform/effects/animator.hpp"
 #include "platform/effects/animation.hpp"
-#include "platform/effects/effects_types.hpp"
 #include "platform/effects/particle_system.hpp"
 #include "platform/log.hpp"
 #include "platform/type_registry.hpp"
@@ -30,7 +29,6 @@ protected:
     void SetUp() override {
         log_set_echo(false);
         log_clear();
-        register_effects_types();
         world_.reset();
         world_ = std::make_unique<World>();
     }
@@ -220,7 +218,6 @@ TEST_F(AnimatorTest, OperationsByName) {
 // unknown field still fails the load.
 TEST(AnimatorScene, ParametersComeFromTheSceneFile) {
     log_set_echo(false);
-    register_effects_types();
     auto dir = std::filesystem::temp_directory_path() / ("furrow_animator_scene_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "Farm.json") << R"({"objects": [

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/effects/clip_definition.hpp"
-#include "platform/effects/effects_types.hpp"
 #include "platform/log.hpp"
 #include "platform/world.hpp"
 
@@ -108,7 +107,6 @@ protected:
     void SetUp() override {
         log_set_echo(false);
         log_clear();
-        register_effects_types();
     }
     World world{FURROW_TEST_FIXTURES "/assets"};
 };

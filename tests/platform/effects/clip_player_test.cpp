@@ -15,7 +15,6 @@
 #include "platform/effects/animation.hpp"
 #include "platform/effects/animator.hpp"
 #include "platform/effects/clip_definition.hpp"
-#include "platform/effects/effects_types.hpp"
 #include "platform/log.hpp"
 #include "platform/world.hpp"
 
@@ -37,7 +36,6 @@ protected:
     void SetUp() override {
         log_set_echo(false);
         log_clear();
-        register_effects_types();
         world_.reset();  // one world at a time
         world_ = std::make_unique<World>();
     }

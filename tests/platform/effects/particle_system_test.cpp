@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-#include "platform/effects/effects_types.hpp"
 #include "platform/effects/particle_system.hpp"
 #include "platform/log.hpp"
 #include "platform/type_registry.hpp"
@@ -23,7 +22,6 @@ protected:
     void SetUp() override {
         log_set_echo(false);
         log_clear();
-        register_effects_types();
         world_.reset();
         world_ = std::make_unique<World>();
     }

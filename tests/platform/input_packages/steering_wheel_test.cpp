@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/input_packages/input_package_types.hpp"
 #include "platform/input_packages/steering_wheel.hpp"
 #include "platform/log.hpp"
 #include "platform/ui/canvas.hpp"
@@ -39,7 +38,6 @@ protected:
     void SetUp() override {
         log_set_echo(false);
         log_clear();
-        register_input_package_types();
         world_.reset();
         world_ = std::make_unique<World>();
         GameObject* canvas = world_->create("Canvas");

@@ -10,7 +10,6 @@
 
 #include <unistd.h>
 
-#include "platform/input_packages/input_package_types.hpp"
 #include "platform/input_packages/steering_wheel.hpp"
 #include "platform/input_packages/virtual_joystick.hpp"
 #include "platform/log.hpp"
@@ -26,7 +25,6 @@ protected:
     void SetUp() override {
         log_set_echo(false);
         log_clear();
-        register_input_package_types();
         world_.reset();
         world_ = std::make_unique<World>();
         GameObject* canvas = world_->create("Canvas");
@@ -132,7 +130,6 @@ TEST_F(Joystick, AKnobWithoutARectMovesByItsTransform) {
 // Both controls from a scene file, driven as a script drives them.
 TEST(InputControlsScene, TheControlsLoadAndTakeDrags) {
     log_set_echo(false);
-    register_input_package_types();
     auto dir = std::filesystem::temp_directory_path() / ("furrow_controls_scene_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "Yard.json") << R"({"objects": [

@@ -12,7 +12,6 @@
 
 #include "platform/component_fields.hpp"
 #include "platform/log.hpp"
-#include "platform/physics/physics_types.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/primitive_colliders.hpp"
 #include "platform/physics/rigid_body.hpp"
@@ -454,7 +453,6 @@ TEST(RigidBody, SettingsChangedBetweenStepsTakeEffect) {
 
 // A scene file sets every setting through the fields; a script writes velocity the same way.
 TEST(RigidBody, LoadsFromASceneFileAndTakesFieldWrites) {
-    register_physics_types();
     auto dir = std::filesystem::temp_directory_path() / ("furrow_physics_scene_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "Yard.json") << R"({"objects": [

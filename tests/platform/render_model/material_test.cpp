@@ -15,7 +15,6 @@
 #include "platform/render_model/material_definition.hpp"
 #include "platform/render_model/material_library.hpp"
 #include "platform/render_model/mesh_renderer.hpp"
-#include "platform/render_model/render_model_types.hpp"
 #include "platform/type_registry.hpp"
 #include "platform/world.hpp"
 
@@ -30,7 +29,6 @@ protected:
     void SetUp() override {
         log_set_echo(false);
         log_clear();
-        register_render_model_types();
         materials().clear();
         world_ = std::make_unique<World>();
         materials().define("Wheat", kGold);

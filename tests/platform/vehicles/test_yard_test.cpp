@@ -20,7 +20,6 @@
 #include "platform/vehicles/vehicle_body.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_follow_camera.hpp"
-#include "platform/vehicles/vehicle_package_types.hpp"
 #include "platform/vehicles/vehicle_standard_input.hpp"
 #include "platform/world.hpp"
 
@@ -35,7 +34,6 @@ struct TestYard {
 
     TestYard() {
         log_set_echo(false);
-        register_vehicle_package_types();
         register_game_types();
         log_clear();
         w.load_scene("TestYard");

@@ -14,7 +14,6 @@
 #include "platform/log.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
-#include "platform/vehicles/vehicle_package_types.hpp"
 #include "platform/vehicles/vehicle_scene.hpp"
 #include "platform/vehicles/wheel_collider.hpp"
 #include "platform/world.hpp"
@@ -36,7 +35,6 @@ struct Rig {
 
     Rig() {
         log_set_echo(false);
-        register_vehicle_package_types();
         car = w.create("Car");
         body = car->add_component<RigidBody>();
         body->use_gravity = false;

@@ -13,7 +13,6 @@
 #include "platform/log.hpp"
 #include "platform/type_registry.hpp"
 #include "platform/vehicles/vehicle_follow_camera.hpp"
-#include "platform/vehicles/vehicle_package_types.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
@@ -31,7 +30,6 @@ struct Yard {
 
     explicit Yard(bool with_player = true) {
         log_set_echo(false);
-        register_vehicle_package_types();
         vehicle = w.create("Tractor");
         vehicle->transform().set_position({10.0f, 0.0f, 5.0f});
         if (with_player) vehicle->set_tag("Player");

@@ -11,7 +11,6 @@
 #include "platform/type_registry.hpp"
 #include "platform/vehicles/orbit_camera.hpp"
 #include "platform/vehicles/vehicle_menu.hpp"
-#include "platform/vehicles/vehicle_package_types.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
@@ -28,7 +27,6 @@ struct Showroom {
 
     Showroom() {
         log_set_echo(false);
-        register_vehicle_package_types();
         const char* names[3] = {"Tractor", "Pickup", "Harvester"};
         for (int i = 0; i < 3; ++i) {
             templates[i] = w.create(names[i]);
@@ -93,7 +91,6 @@ TEST(VehicleMenu, AChoiceOutsideTheListSpawnsNothing) {
 // round and, let go, it comes back behind; y input tilts it within its limits.
 TEST(OrbitCamera, CirclesItsTargetByItsInputs) {
     log_set_echo(false);
-    register_vehicle_package_types();
     World w;
     GameObject* car = w.create("Car");
     car->transform().set_position({2.0f, 0.0f, 2.0f});

@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "platform/log.hpp"
-#include "platform/vehicles/vehicle_package_types.hpp"
 #include "platform/world.hpp"
 
 namespace furrow::vehicle_test {
@@ -28,7 +27,6 @@ public:
     /// `objects` is the JSON list of the scene's objects (without the brackets).
     explicit VehicleScene(const std::string& objects) {
         log_set_echo(false);
-        register_vehicle_package_types();
         static int serial = 0;
         dir_ = std::filesystem::temp_directory_path() /
                ("furrow_vehicles_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));

@@ -13,7 +13,6 @@
 #include "platform/log.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
-#include "platform/vehicles/vehicle_package_types.hpp"
 #include "platform/vehicles/vehicle_scene.hpp"
 #include "platform/vehicles/vehicle_standard_input.hpp"
 #include "platform/world.hpp"
@@ -34,7 +33,6 @@ struct Glider {
 
     Glider() {
         log_set_echo(false);
-        register_vehicle_package_types();
         car = w.create("Car");
         body = car->add_component<RigidBody>();
         body->use_gravity = false;
@@ -180,7 +178,6 @@ TEST(VehicleStandardInput, TheResetKeyResetsTheVehicleOnce) {
 
 TEST(VehicleStandardInput, TakesItsVehicleFromItsObjectAndIdlesWithoutOne) {
     log_set_echo(false);
-    register_vehicle_package_types();
     World w;
     GameObject* lone = w.create("Lone");
     lone->add_component<VehicleStandardInput>();

@@ -19,7 +19,6 @@
 #include "platform/physics/rigid_body.hpp"
 #include "platform/physics/terrain_collider.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
-#include "platform/vehicles/vehicle_package_types.hpp"
 #include "platform/vehicles/wheel_collider.hpp"
 #include "platform/world.hpp"
 #include "platform/vehicles/vehicle_scene.hpp"
@@ -243,7 +242,6 @@ TEST(WheelCollider, RollsWithTheGround) {
 // of it does) leaves it standing on them.
 TEST(WheelCollider, HoldsTheBodyUpWithTheVehiclesBehavioursOff) {
     log_set_echo(false);
-    register_vehicle_package_types();
     World w;
     flat_ground(w);
     Cart cart = make_cart(w, {0.0f, 0.05f, 0.0f});

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/screen_fader.hpp"
-#include "platform/task_package_types.hpp"
 #include "platform/world.hpp"
 #include "render/view/screen_cover.hpp"
 
@@ -25,7 +24,6 @@ struct CoverCase {
 class ScreenCover : public ::testing::TestWithParam<CoverCase> {
 protected:
     ScreenCover() {
-        register_task_package_types();
         w.load_scene("Empty");
         w.frame(kDt);
     }
