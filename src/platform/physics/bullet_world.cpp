@@ -1,3 +1,6 @@
+// The Bullet world's structure: colliders and bodies as they come and go, their shapes, settings
+// and layers, ray casts, and objects that leave. One step's work is in bullet_step.cpp.
+
 #include "platform/physics/bullet_world.hpp"
 
 #include <algorithm>
@@ -19,10 +22,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDefaultGravity = -9.81f;
-
-Actor* actor_of(const btCollisionObject* o) {
-    return o && o->getUserIndex() == kFurrowTag ? static_cast<Actor*>(o->getUserPointer()) : nullptr;
-}
 
 const ColliderState* shape_state(const btCollisionShape* s) {
     return s && s->getUserIndex() == kFurrowTag ? static_cast<const ColliderState*>(s->getUserPointer()) : nullptr;
@@ -92,6 +91,8 @@ float bullet_damping(float drag) {
     return std::clamp(d, 0.0f, 1.0f);
 }
 
+}  // namespace
+
 BodySettings read_settings(const RigidBody& rb) {
     BodySettings s;
     s.mass = std::max(rb.mass, 1e-7f);
@@ -105,8 +106,6 @@ BodySettings read_settings(const RigidBody& rb) {
     s.auto_center_of_mass = rb.auto_center_of_mass();
     return s;
 }
-
-}  // namespace
 
 BulletWorld* current_bullet_world() {
     if (!World::exists()) return nullptr;
@@ -617,190 +616,6 @@ void BulletWorld::apply_settings(BodyState& b) {
                        (!s.auto_center_of_mass && s.center_of_mass != b.applied.center_of_mass);
     if (com_changed && !motion_changed) b.shape_dirty = true;
     b.applied = s;
-}
-
-// ---- each step -----------------------------------------------------------------------------------
-
-void BulletWorld::step(float seconds) {
-    if (seconds <= 0.0f) return;
-    sync_before_step();
-    world_->stepSimulation(seconds, 0);  // one step of exactly `seconds`: the caller keeps the fixed step
-    ++step_count_;
-    write_back();
-    step_events_.clear();
-    collect_contacts(step_events_);
-    std::vector<Event> events = std::move(step_events_);
-    dispatch(events);
-    step_events_ = std::move(events);
-}
-
-// Everything game code changed since the last step, in an order where each part sees the
-// others settled: placements and shapes first, then the bodies' poses.
-void BulletWorld::sync_before_step() {
-    apply_pending();
-    std::size_t n = own_colliders_.size();
-    for (std::size_t i = 0; i < n; ++i) sync_own_collider(*own_colliders_[i]);
-    for (BodyState* b : body_order_) sync_parts(*b);
-    for (ColliderState* s : rehome_later_) rehome(*s);
-    rehome_later_.clear();
-    for (BodyState* b : body_order_) {
-        if (b->shape_dirty) rebuild_body(*b);
-        sync_pose(*b);
-    }
-}
-
-void BulletWorld::sync_parts(BodyState& b) {
-    RigidBody& rb = *b.rigid_body;
-    btRigidBody& o = *b.object;
-    Transform& t = rb.transform();
-
-    // Parts: changed settings rebuild the shape, a part that moved within the body moves its
-    // child shape, and one that now belongs elsewhere (re-parented) goes there.
-    bool layers_changed = false;
-    for (std::size_t i = 0; i < b.parts.size(); ++i) {
-        ColliderState* p = b.parts[i];
-        Collider& c = *p->collider;
-        if (c.is_trigger || c.shape().kind == ColliderShape::Kind::height_field) {
-            rehome_later_.push_back(p);
-            continue;
-        }
-        if (collider_settings_changed(*p)) b.shape_dirty = true;
-        if (c.game_object().layer() != p->built.layer) layers_changed = true;
-        if (&c.game_object() == &rb.game_object()) continue;
-        Quat inv = glm::inverse(t.rotation());
-        Transform& pt = c.transform();
-        Vec3 rel_p = inv * (pt.transform_point(p->built.shape.center) - t.position());
-        Quat rel_q = inv * pt.rotation();
-        // Rounding moves it a little whenever the body turns: only a real move counts.
-        if (glm::length(rel_p - p->pose_position) < 1e-5f && quat_angle(rel_q, p->pose_rotation) < 0.01f)
-            continue;
-        if (body_for(c) != &b) {
-            rehome_later_.push_back(p);
-            continue;
-        }
-        p->pose_position = rel_p;
-        p->pose_rotation = rel_q;
-        // Compound children are in the order of the parts.
-        if (b.compound && !b.shape_dirty && static_cast<int>(i) < b.compound->getNumChildShapes())
-            b.compound->updateChildTransform(static_cast<int>(i), to_bt(rel_p - b.com, rel_q), true);
-        else
-            b.shape_dirty = true;
-    }
-
-    if (!(read_settings(rb) == b.applied)) apply_settings(b);
-    if (!b.shape_dirty && layers_changed) {
-        std::uint32_t bits = 0, meets = 0;
-        for (ColliderState* p : b.parts) {
-            refresh_layers(*p);
-            bits |= p->layer_bit;
-            meets |= p->own_collides_with;
-        }
-        b.layer_bits = bits;
-        b.collides_with = meets;
-        if (b.in_world) {
-            remove_from_world(o, true);
-            add_to_world(o, true);
-        }
-    }
-}
-
-// The pose: a dynamic body takes over a pose set on its transform (a teleport); a kinematic one
-// moves to its transform's pose or to where move_position/move_rotation sent it.
-void BulletWorld::sync_pose(BodyState& b) {
-    btRigidBody& o = *b.object;
-    Transform& t = b.rigid_body->transform();
-    if (t.parent() != b.parent) body_order_dirty_ = true;  // re-parented: sorted before the next step
-    Vec3 p = t.position();
-    Quat q = t.rotation();
-    b.was_sleeping = o.getActivationState() == ISLAND_SLEEPING;
-    if (b.motion == Motion::dynamic) {
-        bool moved = b.has_move_position || b.has_move_rotation;
-        if (b.has_move_position) p = b.move_position;
-        if (b.has_move_rotation) q = glm::normalize(b.move_rotation);
-        b.has_move_position = b.has_move_rotation = false;
-        if (moved || p != b.last_position || q != b.last_rotation) {
-            btTransform pose = to_bt(p + q * b.com, q);
-            o.setWorldTransform(pose);
-            o.setInterpolationWorldTransform(pose);
-            o.activate(true);
-            b.was_sleeping = false;
-            if (moved) b.write_pose = true;
-            if (b.in_world) world_->updateSingleAabb(&o);
-        }
-    } else {
-        if (b.has_move_position) p = b.move_position;
-        if (b.has_move_rotation) q = glm::normalize(b.move_rotation);
-        b.write_pose = b.has_move_position || b.has_move_rotation;
-        b.has_move_position = b.has_move_rotation = false;
-        b.kinematic_position = p;
-        b.kinematic_rotation = q;
-        o.setWorldTransform(to_bt(p + q * b.com, q));
-    }
-    b.velocity_before = to_vec(o.getLinearVelocity());
-}
-
-void BulletWorld::sync_own_collider(ColliderState& s) {
-    Collider& c = *s.collider;
-    if (collider_settings_changed(s)) {
-        rehome_later_.push_back(&s);
-        return;
-    }
-    if (!s.object) return;
-    if (c.game_object().layer() != s.built.layer) {
-        refresh_layers(s);
-        remove_from_world(*s.object, false);
-        add_to_world(*s.object, false);
-    }
-    Transform& t = c.transform();
-    Quat q = t.rotation();
-    Vec3 p = t.transform_point(s.built.shape.center) + q * s.shape_offset;
-    if (p == s.pose_position && q == s.pose_rotation) return;
-    // It moved: if it was moved into (or out of) a rigid body's hierarchy, it belongs elsewhere now.
-    BodyState* body = body_for(c);
-    bool belongs_elsewhere = s.trigger ? body != s.body : body != nullptr && s.built.shape.kind != ColliderShape::Kind::height_field;
-    if (belongs_elsewhere) {
-        rehome_later_.push_back(&s);
-        return;
-    }
-    s.pose_position = p;
-    s.pose_rotation = q;
-    s.object->setWorldTransform(to_bt(p, q));
-    world_->updateSingleAabb(s.object.get());
-}
-
-Vec3 BulletWorld::object_position(const BodyState& b) {
-    const btTransform& w = b.object->getWorldTransform();
-    return to_vec(w.getOrigin()) - to_quat(w.getRotation()) * b.com;
-}
-
-Quat BulletWorld::object_rotation(const BodyState& b) { return to_quat(b.object->getWorldTransform().getRotation()); }
-
-Vec3 BulletWorld::freeze_mask(const RigidBody& rb, bool rotation) {
-    if (rotation)
-        return {rb.freeze_rotation_x ? 0.0f : 1.0f, rb.freeze_rotation_y ? 0.0f : 1.0f, rb.freeze_rotation_z ? 0.0f : 1.0f};
-    return {rb.freeze_position_x ? 0.0f : 1.0f, rb.freeze_position_y ? 0.0f : 1.0f, rb.freeze_position_z ? 0.0f : 1.0f};
-}
-
-// Parents first, so a body below another lands where it was simulated.
-void BulletWorld::write_back() {
-    for (BodyState* b : body_order_) {
-        if (!b->in_world) continue;
-        Transform& t = b->rigid_body->transform();
-        if (b->motion == Motion::dynamic) {
-            if (b->was_sleeping && b->object->getActivationState() == ISLAND_SLEEPING && !b->write_pose) continue;
-            t.set_position_and_rotation(object_position(*b), object_rotation(*b));
-        } else {
-            if (!b->write_pose) {
-                b->last_position = b->kinematic_position;
-                b->last_rotation = b->kinematic_rotation;
-                continue;
-            }
-            t.set_position_and_rotation(b->kinematic_position, b->kinematic_rotation);
-        }
-        b->write_pose = false;
-        b->last_position = t.position();
-        b->last_rotation = t.rotation();
-    }
 }
 
 // ---- queries and layers ----------------------------------------------------------------------

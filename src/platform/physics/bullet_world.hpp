@@ -41,6 +41,13 @@ inline constexpr float kContactOffset = 0.01f;
 
 enum class Motion { fixed, kinematic, dynamic };
 
+struct Actor;
+
+/// The actor a Bullet object of ours stands for; null for someone else's object.
+inline Actor* actor_of(const btCollisionObject* o) {
+    return o && o->getUserIndex() == kFurrowTag ? static_cast<Actor*>(o->getUserPointer()) : nullptr;
+}
+
 struct BodyState;
 
 /// Whether an object has behaviours to report to, as of its component list's length and last
@@ -106,6 +113,9 @@ struct BodySettings {
     bool auto_center_of_mass = true;
     friend bool operator==(const BodySettings&, const BodySettings&) = default;
 };
+
+/// A rigid body's settings as Bullet should have them now.
+BodySettings read_settings(const RigidBody& rb);
 
 struct BodyState : Actor {
     BodyState() : Actor(Kind::body) {}

@@ -11,10 +11,6 @@
 namespace furrow::physics_detail {
 namespace {
 
-Actor* actor_of(const btCollisionObject* o) {
-    return o && o->getUserIndex() == kFurrowTag ? static_cast<Actor*>(o->getUserPointer()) : nullptr;
-}
-
 // Whether an object has behaviours that could take reports; remembered until its component
 // list changes (components are only ever appended, so its length and last entry tell).
 bool has_receivers(GameObject& o, ReceiverCache& cache) {
