@@ -4,32 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/game_types.hpp"
-#include "platform/log.hpp"
-#include "platform/world.hpp"
+#include "helpers/scene_fixture.hpp"
 
 namespace furrow {
 
-class SceneFlowWorld : public ::testing::Test {
+class SceneFlowWorld : public ::testing::Test, public SceneFixture {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
-
-    SceneFlowWorld() {
-        register_game_types();
-        log_clear();
-    }
+    static constexpr float kDt = kDisplayFrame;
 
     /// Loads a scene and runs its first frame.
-    void enter(const std::string& scene) {
-        w.load_scene(scene);
-        w.frame(kDt);
-        ASSERT_EQ(w.active_scene().name(), scene);
-        w.frame(kDt);
-    }
+    void enter(const std::string& scene) { load(scene); }
 
     /// Runs frames until `count` scene changes have happened or `max_frames` have run, and
     /// returns the scenes entered, in order.
@@ -55,20 +42,6 @@ protected:
         }
         return -1;
     }
-
-    bool logged(LogLevel level, const std::string& text) {
-        for (const LogLine& l : log_lines())
-            if (l.level == level && l.text.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-    GameObject& object(const std::string& path) {
-        GameObject* o = w.find_path(path, true);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-
-    World w;
 };
 
 }  // namespace furrow

@@ -7,53 +7,25 @@
 
 #include <string>
 
-#include "ads/ads_manager.hpp"
-#include "app/game_types.hpp"
 #include "core/preference_keys.hpp"
 #include "episodes/game_manager.hpp"
 #include "episodes/time_script.hpp"
-#include "platform/log.hpp"
+#include "helpers/scene_fixture.hpp"
 #include "platform/physics/rigid_body.hpp"
-#include "platform/world.hpp"
 
 namespace furrow {
 
-class EpisodeScene : public ::testing::Test {
+class EpisodeScene : public ::testing::Test, public SceneFixture {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
+    static constexpr float kDt = kDisplayFrame;
 
-    EpisodeScene() {
-        register_game_types();
-        log_clear();
-    }
+    EpisodeScene() : SceneFixture(FURROW_TEST_FIXTURES "/episode_play") {}
 
     /// Loads the fixture episode as episode `episode` with vehicle `vehicle` and runs its first frame.
     void enter(int episode = 2, int vehicle = 0) {
         w.prefs().set_int(kCurrentEpisode, episode);
         w.prefs().set_int(kAuto, vehicle);
-        w.load_scene("Episode2");
-        w.frame(kDt);
-        ASSERT_EQ(w.active_scene().name(), "Episode2");
-        w.frame(kDt);
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) w.frame(kDt);
-    }
-
-    /// Frames until scaled time has grown by `seconds`.
-    void advance(double seconds) {
-        double target = w.time().time + seconds;
-        for (int n = 0; w.time().time + 1e-9 < target; ++n) {
-            ASSERT_LT(n, 100000) << "scaled time hardly moves";
-            w.frame(kDt);
-        }
-    }
-
-    /// Runs frames until the active scene is `scene` (at most `max_frames`); true when it is.
-    bool reaches(const std::string& scene, int max_frames = 600) {
-        for (int i = 0; i < max_frames && w.active_scene().name() != scene; ++i) w.frame(kDt);
-        return w.active_scene().name() == scene;
+        load("Episode2");
     }
 
     /// Puts an object's body at a point; the physics world takes it over at the next step.
@@ -62,25 +34,11 @@ protected:
         frames(3);
     }
 
-    GameObject& object(const std::string& path) {
-        GameObject* o = w.find_path(path, true);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    bool shown(const std::string& path) { return object(path).active_in_hierarchy(); }
-    GameManager& manager() { return *object("Canvas").get_component<GameManager>(); }
-    TimeScript& clock() { return *object("Canvas").get_component<TimeScript>(); }
+    GameManager& manager() { return component<GameManager>("Canvas"); }
+    TimeScript& clock() { return component<TimeScript>("Canvas"); }
     GameObject& vehicle(int n = 0) { return object("Limos/AutoMobile" + std::to_string(n)); }
-    RigidBody& body(int n = 0) { return *vehicle(n).get_component<RigidBody>(); }
-    int ad_requests() { return AdsManager::Instance() ? AdsManager::Instance()->interstitialRequests : -1; }
+    RigidBody& body(int n = 0) { return component<RigidBody>("Limos/AutoMobile" + std::to_string(n)); }
     std::string outcome() { return w.prefs().get_string(kGameOver, "<unset>"); }
-    bool logged(const std::string& text) {
-        for (const LogLine& l : log_lines())
-            if (l.text.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-    World w{FURROW_TEST_FIXTURES "/episode_play"};
 };
 
 }  // namespace furrow

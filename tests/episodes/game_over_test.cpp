@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_manager.hpp"
-#include "app/game_types.hpp"
 #include "core/preference_keys.hpp"
 #include "episodes/game_over.hpp"
+#include "helpers/scene_fixture.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/world.hpp"
@@ -14,9 +14,8 @@
 namespace furrow {
 namespace {
 
-class GameOverTest : public ::testing::Test {
+class GameOverTest : public ::testing::Test, public SceneFixture {
 protected:
-    GameOverTest() { register_game_types(); }
 
     void show(const std::string& outcome, int current, int unlocked, int earning = 0, int total = 0) {
         // An ad object from an earlier scene, as in the game.
@@ -27,24 +26,14 @@ protected:
         w.prefs().set_int(kUnlockedEpisodes, unlocked);
         w.prefs().set_int(kEarning, earning);
         w.prefs().set_int(kTotalEarning, total);
-        w.load_scene("GameOver");
-        w.frame(kDt);
-        w.frame(kDt);
-        ASSERT_EQ(w.active_scene().name(), "GameOver");
+        load("GameOver");
     }
-    GameObject& object(const std::string& path) { return *w.find_path(path, true); }
-    bool shown(const std::string& path) { return object(path).active_in_hierarchy(); }
-    bool next_on() { return object("Canvas/Panel/Next").get_component<Button>()->interactable; }
-    std::string text(const std::string& path) { return object(path).get_component<Text>()->text; }
-    GameOver& results() { return *object("Canvas").get_component<GameOver>(); }
-    int ad_requests() { return AdsManager::Instance()->interstitialRequests; }
-    void run_until_scene(const std::string& scene) {
-        for (int i = 0; i < 10 && w.active_scene().name() != scene; ++i) w.frame(kDt);
-        EXPECT_EQ(w.active_scene().name(), scene);
-    }
+    bool next_on() { return component<Button>("Canvas/Panel/Next").interactable; }
+    std::string text(const std::string& path) { return component<Text>(path).text; }
+    GameOver& results() { return component<GameOver>("Canvas"); }
+    void run_until_scene(const std::string& scene) { EXPECT_TRUE(reaches(scene, 10)) << w.active_scene().name(); }
 
-    static constexpr float kDt = 1.0f / 60.0f;
-    World w;
+    static constexpr float kDt = kDisplayFrame;
 };
 
 struct ResultCase {

@@ -12,53 +12,28 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.hpp"
 #include "core/preference_keys.hpp"
+#include "helpers/scene_fixture.hpp"
 #include "platform/audio.hpp"
-#include "platform/log.hpp"
-#include "platform/world.hpp"
 
 namespace furrow {
 
-class SoundScene : public ::testing::Test {
+class SoundScene : public ::testing::Test, public SceneFixture {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
+    static constexpr float kDt = kDisplayFrame;
 
-    SoundScene() : w(FURROW_TEST_FIXTURES "/frontend") {
-        register_game_types();
-        log_clear();
-    }
+    SoundScene() : SceneFixture(FURROW_TEST_FIXTURES "/frontend") {}
 
     /// Loads the scene; `before_first_frame` runs between the load and the first frame.
     template <class F>
     void enter(const std::string& scene, F before_first_frame) {
-        w.load_scene(scene);
-        w.frame(kDt);
-        ASSERT_EQ(w.active_scene().name(), scene);
-        before_first_frame();
-        w.frame(kDt);
+        load(scene, before_first_frame);
     }
-    void enter(const std::string& scene = "SoundFamilies") {
-        enter(scene, [] {});
-    }
+    void enter(const std::string& scene = "SoundFamilies") { load(scene); }
 
-    GameObject& object(const std::string& path) {
-        GameObject* o = w.find_path(path, true);
-        if (!o) throw MissingObjectError("no object at " + path);
-        return *o;
-    }
-    template <class T>
-    T& component(const std::string& path) {
-        T* c = object(path).get_component<T>();
-        if (!c) throw MissingObjectError(path + " has no " + T::static_type_name());
-        return *c;
-    }
     AudioSource& source(const std::string& path) { return component<AudioSource>(path); }
     std::vector<AudioSource*> canvas_sources() { return object("Canvas").get_components<AudioSource>(); }
-    bool shown(const std::string& path) { return object(path).active_in_hierarchy(); }
     float master_volume() { return w.device().master_volume; }
-
-    World w;
 };
 
 }  // namespace furrow

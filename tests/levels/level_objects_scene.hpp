@@ -4,45 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "app/game_types.hpp"
 #include "core/preference_keys.hpp"
-#include "platform/world.hpp"
+#include "helpers/scene_fixture.hpp"
 
 namespace furrow {
 
-class LevelObjectsTest : public ::testing::Test {
+class LevelObjectsTest : public ::testing::Test, public SceneFixture {
 protected:
-    static constexpr float kStep = 0.02f;
+    static constexpr float kStep = kPhysicsStep;
 
-    LevelObjectsTest() : w(FURROW_TEST_FIXTURES "/tools") { register_game_types(); }
+    LevelObjectsTest() : SceneFixture(FURROW_TEST_FIXTURES "/tools", kStep) {}
 
     void load(int level) {
         w.prefs().set_int(kLevelNo, level);
-        w.load_scene("LevelObjects");
-        w.frame(kStep);
-        w.frame(kStep);
-        ASSERT_EQ(w.active_scene().name(), "LevelObjects");
+        SceneFixture::load("LevelObjects");
     }
-    GameObject& object(const std::string& name) {
-        GameObject* found = nullptr;
-        w.each_object(
-            [&](GameObject& o) {
-                if (!found && o.name() == name) found = &o;
-            },
-            true);
-        if (!found) throw MissingObjectError(name);
-        return *found;
-    }
-    bool shown(const std::string& name) { return object(name).active_in_hierarchy(); }
     void move_cart(float z) {
         object("Cart").transform().set_position({0, 0, z});
-        w.frame(kStep);
-        w.frame(kStep);
+        steps(2);
     }
-
-    World w;
 };
 
 }  // namespace furrow

@@ -5,27 +5,18 @@
 
 #include <string>
 
-#include "ads/ads_manager.hpp"
-#include "app/game_types.hpp"
 #include "core/preference_keys.hpp"
+#include "helpers/scene_fixture.hpp"
 #include "levels/ui_handler.hpp"
-#include "platform/world.hpp"
 
 namespace furrow {
 
-class LevelScene : public ::testing::Test {
+class LevelScene : public ::testing::Test, public SceneFixture {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
-
-    LevelScene() { register_game_types(); }
+    static constexpr float kDt = kDisplayFrame;
 
     /// Loads "MainGameplay" and runs its first frame, as a script's `scene` does.
-    void load() {
-        w.load_scene("MainGameplay");
-        w.frame(kDt);
-        w.frame(kDt);
-        ASSERT_EQ(w.active_scene().name(), "MainGameplay");
-    }
+    void load() { SceneFixture::load("MainGameplay"); }
 
     /// A level in play: loaded with these stored values, the start-up help shown and closed.
     void play(int level, int unlocked) {
@@ -37,27 +28,13 @@ protected:
         ui().ResumeButtonPressed();
     }
 
-    /// Frames of 1/60 s until scaled time has grown by `seconds`.
-    void advance(double seconds) {
-        double target = w.time().time + seconds;
-        for (int frames = 0; w.time().time + 1e-9 < target; ++frames) {
-            ASSERT_LT(frames, 100000) << "scaled time hardly moves (time scale " << w.time().time_scale << ")";
-            w.frame(kDt);
-        }
-    }
+    /// Frames covering `s` seconds of real time (for waits that end by slowing time).
+    void run_real(double s) { seconds(s); }
 
-    /// Frames of 1/60 s covering `seconds` of real time (for waits that end by slowing time).
-    void run_real(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) w.frame(kDt);
-    }
-
-    UIHandler& ui() { return *w.find("Canvas")->get_component<UIHandler>(); }
+    UIHandler& ui() { return component<UIHandler>("Canvas"); }
     /// A dialog under the canvas, found whether shown or not.
-    GameObject& dialog(const std::string& name) { return *w.find_path("Canvas/" + name, true); }
+    GameObject& dialog(const std::string& name) { return object("Canvas/" + name); }
     bool shown(const std::string& name) { return dialog(name).active_in_hierarchy(); }
-    int ad_requests() { return AdsManager::Instance() ? AdsManager::Instance()->interstitialRequests : -1; }
-
-    World w;
 };
 
 }  // namespace furrow

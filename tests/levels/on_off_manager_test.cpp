@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/game_types.hpp"
 #include "core/preference_keys.hpp"
+#include "helpers/scene_fixture.hpp"
 #include "levels/on_off_manager.hpp"
 #include "platform/math.hpp"
 #include "platform/minimap_marker.hpp"
@@ -19,39 +19,21 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class OnOffManagerTest : public ::testing::Test {
+class OnOffManagerTest : public ::testing::Test, public SceneFixture {
 protected:
-    OnOffManagerTest() : w(FURROW_TEST_FIXTURES "/tools") {
-        register_game_types();
-    }
+    OnOffManagerTest() : SceneFixture(FURROW_TEST_FIXTURES "/tools", kDt) {}
 
     void load(int level) {
         w.prefs().set_int(kLevelNo, level);
-        w.load_scene("ToolLevel");
-        w.frame(kDt);
-        w.frame(kDt);
-        ASSERT_EQ(w.active_scene().name(), "ToolLevel");
+        SceneFixture::load("ToolLevel");
     }
 
-    OnOffManager& manager() { return *w.find("Manager")->get_component<OnOffManager>(); }
-    GameObject& object(const std::string& name) {
-        GameObject* found = nullptr;
-        w.each_object(
-            [&](GameObject& o) {
-                if (!found && o.name() == name) found = &o;
-            },
-            true);
-        if (!found) throw MissingObjectError(name);
-        return *found;
-    }
+    OnOffManager& manager() { return component<OnOffManager>("Manager"); }
     GameObject& slot(const char* list, int k) { return object(list + std::to_string(k)); }
-    bool shown(const std::string& name) { return object(name).active_in_hierarchy(); }
     bool marker_on(const std::string& name) { return object(name).get_component<MinimapMarker>()->active; }
     bool box_on(GameObject& o) { return o.get_component<BoxCollider>()->enabled(); }
     /// The turn about x, read back from the quaternion (the tools turn about x only).
     static float x_angle(const Transform& t) { return glm::degrees(2.0f * std::asin(t.local_rotation().x)); }
-
-    World w;
 };
 
 struct SlotCase {

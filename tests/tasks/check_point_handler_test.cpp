@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ads/ads_manager.hpp"
-#include "app/game_types.hpp"
 #include "helpers/outcome_calls.hpp"
+#include "helpers/scene_fixture.hpp"
 #include "platform/log.hpp"
 #include "platform/minimap_marker.hpp"
 #include "platform/world.hpp"
@@ -20,23 +20,16 @@ namespace {
 constexpr float kStep = 0.02f;  // one physics step a frame
 constexpr int kCheckpoints = 7;
 
-class CheckPointHandlerTest : public ::testing::Test {
+class CheckPointHandlerTest : public ::testing::Test, public SceneFixture {
 protected:
-    CheckPointHandlerTest() {
-        register_game_types();
-        log_clear();
-    }
+    CheckPointHandlerTest() : SceneFixture(FURROW_TEST_FIXTURES "/parking", kStep) {}
 
     /// Loads the route; `counter` is the start value the editor gives.
     void load(int counter = 0) {
-        w.load_scene("Route");
-        w.frame(kStep);  // the scene comes in at the end of this frame
-        handler().Counter = counter;
-        w.frame(kStep);  // first frame
+        SceneFixture::load("Route", [&] { handler().Counter = counter; });
     }
 
-    GameObject& object(const std::string& path) { return *w.find_path(path, true); }
-    CheckPointHandler& handler() { return *object("Truck").get_component<CheckPointHandler>(); }
+    CheckPointHandler& handler() { return component<CheckPointHandler>("Truck"); }
     int completions() { return completion_calls(); }
     /// Indices of the checkpoints whose marker is on.
     std::vector<int> markers_on() {
@@ -57,8 +50,6 @@ protected:
         for (float x = centre - 3.0f; x <= centre + 3.0f; x += 0.5f) put_truck(x);
         put_truck(centre + 5.0f);
     }
-
-    World w{FURROW_TEST_FIXTURES "/parking"};
 };
 
 struct RouteCase {

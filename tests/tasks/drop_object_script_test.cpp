@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/game_types.hpp"
 #include "core/preference_keys.hpp"
+#include "helpers/scene_fixture.hpp"
 #include "levels/ui_handler.hpp"
 #include "platform/log.hpp"
 #include "platform/minimap_marker.hpp"
@@ -22,27 +22,17 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-class SackGoods : public ::testing::Test {
+class SackGoods : public ::testing::Test, public SceneFixture {
 protected:
-    SackGoods() {
+    SackGoods() : SceneFixture(FURROW_TEST_FIXTURES "/goods", kStep) {
         log_set_echo(false);
-        register_game_types();
         w.prefs().set_int(kLevelNo, 9);  // a full bar completes the level
-        w.load_scene("Sacks");
-        steps(2);
+        load("Sacks");
     }
-    GameObject& object(const std::string& path) { return *w.find_path(path, true); }
-    bool shown(const std::string& path) { return object(path).active_in_hierarchy(); }
     bool marker(const std::string& name) { return object(name).get_component<MinimapMarker>()->active; }
     PicObjecScript& pick() { return *object("Pick").get_component<PicObjecScript>(); }
     DropObjectScript& drop() { return *object("Drop").get_component<DropObjectScript>(); }
-    Sliderfilling& bar() { return *object("Canvas/BarPanel/Bar").get_component<Sliderfilling>(); }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) w.frame(kStep);
-    }
-    void seconds(double s) { steps(static_cast<int>(std::lround(s / kStep))); }
-
-    World w{FURROW_TEST_FIXTURES "/goods"};
+    Sliderfilling& bar() { return component<Sliderfilling>("Canvas/BarPanel/Bar"); }
 };
 
 TEST_F(SackGoods, PickAndDropMoveTheSackAndTheGuidance) {

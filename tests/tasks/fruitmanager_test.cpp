@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/game_types.hpp"
+#include "helpers/scene_fixture.hpp"
 #include "platform/log.hpp"
 #include "platform/minimap_marker.hpp"
 #include "platform/world.hpp"
@@ -35,20 +35,13 @@ const Plot kPlots[] = {
      &fruitmanager::ispomgranate},
 };
 
-class FruitPlots : public ::testing::Test {
+class FruitPlots : public ::testing::Test, public SceneFixture {
 protected:
-    FruitPlots() {
+    FruitPlots() : SceneFixture(FURROW_TEST_FIXTURES "/goods", kStep) {
         log_set_echo(false);
-        register_game_types();
-        w.load_scene("Fruit");
-        steps(2);
+        load("Fruit");
     }
-    GameObject& object(const std::string& path) { return *w.find_path(path, true); }
-    bool shown(const std::string& path) { return object(path).active_in_hierarchy(); }
-    fruitmanager& plot(const Plot& p) { return *object(p.object).get_component<fruitmanager>(); }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) w.frame(kStep);
-    }
+    fruitmanager& plot(const Plot& p) { return component<fruitmanager>(p.object); }
     void move(const char* who, Vec3 at) {
         object(who).transform().set_position(at);
         steps(2);
@@ -59,7 +52,6 @@ protected:
         for (const Plot& p : kPlots) out += shown(std::string("Canvas/") + p.button) ? p.fruit[0] : '-';
         return out;
     }
-    World w{FURROW_TEST_FIXTURES "/goods"};
 };
 
 TEST_F(FruitPlots, EachPlotOffersOnlyItsOwnFruitAndOnlyOnce) {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ads/ads_manager.hpp"
-#include "app/game_types.hpp"
 #include "helpers/outcome_calls.hpp"
 #include "core/preference_keys.hpp"
+#include "helpers/scene_fixture.hpp"
 #include "platform/log.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/world.hpp"
@@ -25,34 +25,18 @@ constexpr float kAway = -20.0f;
 constexpr float kParked = 0.0f;
 constexpr float kDrawbarIn = 0.9f;
 
-class ParkingControllerTest : public ::testing::Test {
+class ParkingControllerTest : public ::testing::Test, public SceneFixture {
 protected:
-    ParkingControllerTest() {
-        register_game_types();
-        log_clear();
-        w.load_scene("Bay");
-        w.frame(kStep);
-        w.frame(kStep);
-    }
+    ParkingControllerTest() : SceneFixture(FURROW_TEST_FIXTURES "/parking", kStep) { load("Bay"); }
 
-    GameObject& object(const std::string& path) { return *w.find_path(path, true); }
-    bool shown(const std::string& path) { return object(path).active_in_hierarchy(); }
-    ParkingController& bay() { return *object("Bay").get_component<ParkingController>(); }
-    float fill() { return object("Canvas/ParkingPanel/Fill").get_component<Image>()->fill_amount(); }
+    ParkingController& bay() { return component<ParkingController>("Bay"); }
+    float fill() { return component<Image>("Canvas/ParkingPanel/Fill").fill_amount(); }
     int completions() { return completion_calls(); }
 
     /// Puts the tractor at z and runs one physics step (its contacts are reported in it).
     void drive_to(float z) {
         object("Tractor").transform().set_position({0, 0, z});
         w.frame(kStep);
-    }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) w.frame(kStep);
-    }
-    /// Frames of one physics step until scaled time has grown by `seconds`.
-    void advance(double seconds) {
-        double target = w.time().time + seconds;
-        while (w.time().time + 1e-9 < target) w.frame(kStep);
     }
     /// Runs steps until the level completes; the scaled time that took, or -1 past `limit`.
     double time_to_completion(double limit) {
@@ -64,8 +48,6 @@ protected:
         }
         return -1.0;
     }
-
-    World w{FURROW_TEST_FIXTURES "/parking"};
 };
 
 struct StayCase {

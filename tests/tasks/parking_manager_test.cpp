@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/game_types.hpp"
+#include "helpers/scene_fixture.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/ui/image.hpp"
@@ -19,30 +19,19 @@ constexpr float kStep = 0.02f;  // one physics step a frame
 constexpr float kInZone = 0.0f;
 constexpr float kAway = -20.0f;
 
-class ParkingManagerTest : public ::testing::Test {
+class ParkingManagerTest : public ::testing::Test, public SceneFixture {
 protected:
-    ParkingManagerTest() {
-        register_game_types();
-        log_clear();
-        w.load_scene("Trolley");
-        w.frame(kStep);
-        w.frame(kStep);
-    }
+    ParkingManagerTest() : SceneFixture(FURROW_TEST_FIXTURES "/parking", kStep) { load("Trolley"); }
 
-    GameObject& object(const std::string& path) { return *w.find_path(path, true); }
-    bool shown(const std::string& path) { return object(path).active_in_hierarchy(); }
-    ParkingManager& zone() { return *object("Zone").get_component<ParkingManager>(); }
-    float fill() { return object("Canvas/TrolleyPanel/Fill").get_component<Image>()->fill_amount(); }
-    bool truck_frozen() { return object("Truck").get_component<RigidBody>()->is_kinematic; }
+    ParkingManager& zone() { return component<ParkingManager>("Zone"); }
+    float fill() { return component<Image>("Canvas/TrolleyPanel/Fill").fill_amount(); }
+    bool truck_frozen() { return component<RigidBody>("Truck").is_kinematic; }
     bool handed_over() { return shown("Farmer"); }
 
     /// Puts the trolley at z and runs one physics step.
     void move_trolley(float z) {
         object("Trolley").transform().set_position({0, 0, z});
         w.frame(kStep);
-    }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) w.frame(kStep);
     }
     /// Runs steps until `done` holds; the scaled time that took, or -1 past `limit`.
     template <class Pred>
@@ -66,8 +55,6 @@ protected:
         EXPECT_FALSE(shown("Canvas/Both")) << "the hide list comes after the show list";
         EXPECT_FALSE(shown("Canvas/TrolleyPanel"));
     }
-
-    World w{FURROW_TEST_FIXTURES "/parking"};
 };
 
 class TrolleyVisitTest : public ParkingManagerTest, public ::testing::WithParamInterface<float> {};

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.hpp"
+#include "helpers/scene_fixture.hpp"
 #include "platform/audio.hpp"
 #include "platform/effects/animator.hpp"
 #include "platform/effects/particle_system.hpp"
@@ -65,36 +65,22 @@ struct Checkpoint {
 };
 
 // The fixture yard: a frozen tractor, its riding point, the farmer on foot and the HUD.
-class Riding : public ::testing::Test {
+class Riding : public ::testing::Test, public SceneFixture {
 protected:
-    Riding() {
+    Riding() : SceneFixture(FURROW_TEST_FIXTURES "/vehicles", kStep) {
         log_set_echo(false);
-        log_clear();
-        register_game_types();
         TypeRegistry::instance().add<DriveProbe>();
         TypeRegistry::instance().add<FollowProbe>();
-        w.load_scene("RidingYard");
-        w.frame(kStep);
-        w.frame(kStep);
+        load("RidingYard");
         farmer_ = &object("Farmer");
         farmer_camera_ = &object("Farmer/FarmerCamera");
     }
 
     /// The farmer moves about the hierarchy, so he is held rather than found by path.
     GameObject& farmer() { return *farmer_; }
-    GameObject& object(const std::string& path) {
-        GameObject* o = w.find_path(path, true);
-        if (!o) throw MissingObjectError("no object " + path);
-        return *o;
-    }
-    bool shown(const std::string& path) { return object(path).active_in_hierarchy(); }
-    RidingButtonHandling& riding() { return *object("Tractor/Riding").get_component<RidingButtonHandling>(); }
-    RigidBody& tractor_body() { return *object("Tractor").get_component<RigidBody>(); }
-    DriveProbe& drive() { return *object("Tractor").get_component<DriveProbe>(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) w.frame(kStep);
-    }
-    void seconds(float s) { frames(static_cast<int>(std::lround(s / kStep))); }
+    RidingButtonHandling& riding() { return component<RidingButtonHandling>("Tractor/Riding"); }
+    RigidBody& tractor_body() { return component<RigidBody>("Tractor"); }
+    DriveProbe& drive() { return component<DriveProbe>("Tractor"); }
 
     void get_in() { ASSERT_EQ(ui_click(object("Canvas/GetIn")), ""); }
     void get_out() { ASSERT_EQ(ui_click(object("Canvas/GetOut")), ""); }
@@ -138,7 +124,6 @@ protected:
         }
     }
 
-    World w{FURROW_TEST_FIXTURES "/vehicles"};
     Ref<GameObject> farmer_, farmer_camera_;
 };
 

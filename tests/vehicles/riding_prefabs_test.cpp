@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "app/game_types.hpp"
+#include "helpers/scene_fixture.hpp"
 #include "platform/audio.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/rigid_body.hpp"
@@ -22,7 +22,7 @@ namespace {
 constexpr float kStep = 0.02f;
 
 // A scratch asset folder with the fixture scenes and the game's two riding prefabs.
-class RidingPrefabs : public ::testing::Test {
+class RidingPrefabs : public ::testing::Test, public SceneFixture {
 protected:
     static std::filesystem::path asset_dir() {
         namespace fs = std::filesystem;
@@ -36,34 +36,19 @@ protected:
         return dir;
     }
 
-    RidingPrefabs() : dir_(asset_dir()), w(dir_) {
+    RidingPrefabs() : SceneFixture(asset_dir(), kStep) {
         log_set_echo(false);
-        log_clear();
-        register_game_types();
-        w.load_scene("PrefabYard");
-        w.frame(kStep);
-        w.frame(kStep);
+        load("PrefabYard");
         farmer_ = w.find("Farmer");
     }
     ~RidingPrefabs() override {
         std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        std::filesystem::remove_all(w.asset_dir(), ec);
     }
 
-    GameObject& object(const std::string& path) {
-        GameObject* o = w.find_path(path, true);
-        if (!o) throw MissingObjectError("no object " + path);
-        return *o;
-    }
     GameObject& farmer() { return *farmer_; }
     GameObject& get_in() { return object("Machine/TractorRiding/RidingHUD/RidingButton"); }
     GameObject& get_out() { return object("Machine/TractorRiding/RidingHUD/UnRidingButton"); }
-    void seconds(float s) {
-        for (int i = 0, n = static_cast<int>(s / kStep + 0.5f); i < n; ++i) w.frame(kStep);
-    }
-
-    std::filesystem::path dir_;
-    World w;
     Ref<GameObject> farmer_;
 };
 
