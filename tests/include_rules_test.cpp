@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // A unit is a folder of src/ that is one library (or one part of it), or the program's main().
 // A file belongs to the longest unit its path starts with.
 constexpr std::array<std::string_view, 13> kUnits = {
-    "platform", "core", "levels",      "tasks",  "vehicles",    "episodes",     "frontend",
+    "platform", "core",        "levels", "tasks",       "vehicles",     "episodes", "frontend",
     "ads",      "render/view", "render", "app/desktop", "app/main.cpp", "app",
 };
 
@@ -77,8 +77,9 @@ constexpr Allowed kAllowed[] = {
     {"tasks", "vehicles/wheel_visuals.hpp", "the hitched cart starts its wheels' WheelRotate"},
     {"tasks", "vehicles/farmer_movement.hpp", "the sack carrier walks by the farmer's joystick walk"},
     {"levels", "ads/", "the level screens and the level clock ask for interstitials"},
-    {"episodes", "vehicles/", "an episode places the chosen vehicle, points the guidance arrow (LookTar) and "
-                              "holds or releases the vehicle controls"},
+    {"episodes", "vehicles/",
+     "an episode places the chosen vehicle, points the guidance arrow (LookTar) and "
+     "holds or releases the vehicle controls"},
     {"episodes", "ads/", "pause, restart and the results screen ask for interstitials"},
     {"frontend", "ads/", "the main menu's banner status, remove-ads and the settings dialog's interstitial"},
 };
@@ -141,7 +142,8 @@ std::vector<Include> includes_of(std::string_view text) {
 std::string_view unit_of(std::string_view path) {
     std::string_view best;
     for (std::string_view u : kUnits)
-        if (path.starts_with(u) && (path.size() == u.size() || path[u.size()] == '/') && u.size() > best.size()) best = u;
+        if (path.starts_with(u) && (path.size() == u.size() || path[u.size()] == '/') && u.size() > best.size())
+            best = u;
     return best;
 }
 
@@ -181,8 +183,7 @@ std::string check_include(std::string_view file, const Include& inc, const fs::p
                        std::string(lib.only_under) + " (" + std::string(lib.why) + ")";
         return {};
     }
-    if (!fs::exists(src / inc.path))
-        return where + " names no file under src/ (quoted includes are paths from src/)";
+    if (!fs::exists(src / inc.path)) return where + " names no file under src/ (quoted includes are paths from src/)";
     for (const Library& priv : kPrivateHeaders)
         if (inc.path == priv.header_prefix && !file.starts_with(priv.only_under))
             return where + " breaks the rule: " + std::string(priv.header_prefix) + " only from src/" +

@@ -60,8 +60,7 @@ void BulletWorld::sync_parts(BodyState& b) {
         Vec3 rel_p = inv * (pt.transform_point(p->built.shape.center) - t.position());
         Quat rel_q = inv * pt.rotation();
         // Rounding moves it a little whenever the body turns: only a real move counts.
-        if (glm::length(rel_p - p->pose_position) < 1e-5f && quat_angle(rel_q, p->pose_rotation) < 0.01f)
-            continue;
+        if (glm::length(rel_p - p->pose_position) < 1e-5f && quat_angle(rel_q, p->pose_rotation) < 0.01f) continue;
         if (body_for(c) != &b) {
             rehome_later_.push_back(p);
             continue;
@@ -145,7 +144,8 @@ void BulletWorld::sync_own_collider(ColliderState& s) {
     if (p == s.pose_position && q == s.pose_rotation) return;
     // It moved: if it was moved into (or out of) a rigid body's hierarchy, it belongs elsewhere now.
     BodyState* body = body_for(c);
-    bool belongs_elsewhere = s.trigger ? body != s.body : body != nullptr && s.built.shape.kind != ColliderShape::Kind::height_field;
+    bool belongs_elsewhere =
+        s.trigger ? body != s.body : body != nullptr && s.built.shape.kind != ColliderShape::Kind::height_field;
     if (belongs_elsewhere) {
         rehome_later_.push_back(&s);
         return;
@@ -165,7 +165,8 @@ Quat BulletWorld::object_rotation(const BodyState& b) { return to_quat(b.object-
 
 Vec3 BulletWorld::freeze_mask(const RigidBody& rb, bool rotation) {
     if (rotation)
-        return {rb.freeze_rotation_x ? 0.0f : 1.0f, rb.freeze_rotation_y ? 0.0f : 1.0f, rb.freeze_rotation_z ? 0.0f : 1.0f};
+        return {rb.freeze_rotation_x ? 0.0f : 1.0f, rb.freeze_rotation_y ? 0.0f : 1.0f,
+                rb.freeze_rotation_z ? 0.0f : 1.0f};
     return {rb.freeze_position_x ? 0.0f : 1.0f, rb.freeze_position_y ? 0.0f : 1.0f, rb.freeze_position_z ? 0.0f : 1.0f};
 }
 
