@@ -1,6 +1,6 @@
 // The traffic yard (assets/scenes/TrafficYard.json) run headless for ten minutes of game time:
-// every traffic vehicle keeps lapping its own loop (none stuck, none off its road, none near
-// another), the runners keep running, the people on the route through an exit leave, and one
+// every traffic vehicle keeps lapping its own loop (none stuck, none out of its lane, none
+// running into another, also where a car and a tractor share a road a lane each way), the runners keep running, the people on the route through an exit leave, and one
 // roadside set-up is shown.
 
 #include <gtest/gtest.h>
@@ -92,10 +92,12 @@ TEST(TrafficYard, TenMinutesOfTrafficWithoutAStuckVehicleARoadLeftOrAPileUp) {
         // A lap of the default loop is about 170 m: the tractor, at 5 m/s, laps about 17 times.
         EXPECT_GT(v.waypoints_passed, 12 * 15);
         EXPECT_LT(v.longest_still, 12.0f);  // the longest leg is a 44 m straight
-        EXPECT_LT(v.farthest, 2.5f);        // within its lane of the 8 m road
+        EXPECT_LT(v.farthest, 2.0f);        // its centre within its 4 m lane
     }
     EXPECT_GT(lowest_up, 0.999f);
-    EXPECT_GT(closest, 8.0f);
+    // The car and the tractor pass each other 4 m apart on the two-lane road; side by side
+    // they would touch at under 2 m.
+    EXPECT_GT(closest, 3.0f);
 
     // The runners loop on; the others ran through the exit and left.
     EXPECT_TRUE(w.find("Runners/Loop/Person"));
