@@ -137,7 +137,7 @@ private:
             std::optional<Json> v = read_field(c.object, c.component, c.field, why);
             if (!v) return false;
             if (in_range(c, *v)) return true;
-            why = c.object + " " + c.component + "." + c.field + " is " + json_text(*v);
+            why = c.object + " " + c.component + "." + c.field + " is " + json_excerpt(*v);
             return false;
         }
         case K::text: {
@@ -147,7 +147,7 @@ private:
                 Json j = fields_to_json(*comp);
                 if (j.contains("text") && j["text"].is_string()) {
                     if (j["text"] == *c.equals) return true;
-                    why = c.object + " shows " + json_text(j["text"]);
+                    why = c.object + " shows " + json_excerpt(j["text"]);
                     return false;
                 }
             }
@@ -159,7 +159,7 @@ private:
             Json v = c.kind_of_pref == "int" ? Json(p.get_int(c.field))
                      : c.kind_of_pref == "float" ? Json(p.get_float(c.field)) : Json(p.get_string(c.field));
             if (in_range(c, v)) return true;
-            why = "stored " + c.field + " is " + json_text(v);
+            why = "stored " + c.field + " is " + json_excerpt(v);
             return false;
         }
         case K::near: {

@@ -5,6 +5,8 @@
 namespace furrow {
 namespace {
 
+constexpr long long kMostBenchFrames = 1'000'000;  // as many as a headless run may advance
+
 bool whole_number(std::string_view s, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -38,8 +40,9 @@ std::string set_desktop_flag(DesktopOptions& o, std::string_view flag, std::stri
         if (value.empty()) return "--scene takes a scene name";
         o.start_scene = std::string(value);
     } else if (flag == "--bench-frames") {
-        if (!whole_number(value, o.bench_frames) || o.bench_frames <= 0)
-            return "--bench-frames takes a whole number above 0, not '" + std::string(value) + "'";
+        if (!whole_number(value, o.bench_frames) || o.bench_frames <= 0 || o.bench_frames > kMostBenchFrames)
+            return "--bench-frames takes a whole number from 1 to " + std::to_string(kMostBenchFrames) + ", not '" +
+                   std::string(value) + "'";
     } else if (flag == "--window") {
         std::size_t x = value.find('x');
         long long w = 0, h = 0;

@@ -1,5 +1,6 @@
 #include "app/script_parser.hpp"
 
+#include <cctype>
 #include <cfloat>
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "app/script_runner.hpp"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -232,7 +233,7 @@ std::string dump(Run& r, const ScriptCommand& c) {
     Json kids = Json::array();
     for (Transform* t : o->transform().children()) kids.push_back(t->game_object().name());
     j["children"] = std::move(kids);
-    r.out << json_text(j, 2) << "\n";
+    r.out << j.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";  // stray bytes show as U+FFFD
     return {};
 }
 
@@ -297,7 +298,7 @@ std::string expect_field(Run& r, const ScriptCommand& c) {
     else if (v.is_string()) ok = v.get<std::string>() == want;
     else if (v.is_object() && v.contains("ref")) ok = v["ref"].is_null() ? want == "null" : v["ref"].get<std::string>() == want;
     else if (v.is_array()) ok = list_matches(v, want);
-    return ok ? "" : "the field is " + json_text(v);
+    return ok ? "" : "the field is " + json_excerpt(v);
 }
 
 std::string expect_timescale(Run& r, const ScriptCommand& c) {

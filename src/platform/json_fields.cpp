@@ -99,10 +99,6 @@ Json value_to_json(const Value& v) {
     return nullptr;
 }
 
-std::string json_text(const Json& j, int indent) {
-    return j.dump(indent, ' ', false, Json::error_handler_t::replace);
-}
-
 JsonFieldWriter::JsonFieldWriter(Json& out, RefEncoder encode_ref) : out_(out), encode_ref_(std::move(encode_ref)) {
     if (!out_.is_object()) out_ = Json::object();
 }

@@ -87,8 +87,4 @@ bool json_to_int(const Json& j, int& out);
 Value json_to_value(const Json& j);
 Json value_to_json(const Value& v);
 
-/// JSON as text for dumps and messages; a string that is not UTF-8 (a stored name, say) shows
-/// U+FFFD for its stray bytes instead of throwing.
-std::string json_text(const Json& j, int indent = -1);
-
 }  // namespace furrow

@@ -71,6 +71,7 @@ TEST(CommandLine, FlagsThatWouldBeIgnoredOrCannotFinishAreRefused) {
         {"--headless --dt 0.00009", "--dt takes seconds from 0.0001 to 1"},
         {"--headless --dt nan", "--dt takes seconds"},
         {"--headless --frames 1000001", "--frames takes a whole number from 0 to 1000000"},
+        {"--bench-frames 1000001", "--bench-frames takes a whole number from 1 to 1000000"},
         {"--headless --frames 5 --script " + script, "--frames goes with --headless alone"},
         {"--headless --autoplay --prefs /tmp/furrow_cli_prefs.txt", "--prefs does not go with --autoplay"},
         {"--headless --level 3", "--level and --all go with --headless --autoplay"},
