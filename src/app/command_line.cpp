@@ -10,6 +10,7 @@
 #include "app/autoplay.hpp"
 #include "app/headless_game.hpp"
 #include "app/script_runner.hpp"
+#include "platform/durable_file.hpp"
 #include "platform/log.hpp"
 #include "platform/printable_text.hpp"
 
@@ -88,6 +89,10 @@ std::optional<int> parse(int argc, char** argv, CommandLine& o) {
             o.play.scene = std::string(v);
             scene_given = true;
         } else if (a == "--prefs" && value(v)) {
+            if (std::string why = not_a_store(std::string(v)); !why.empty()) {
+                std::cerr << "furrow: --prefs " << v << " " << why << "\n";
+                return 2;
+            }
             o.game.prefs_file = std::string(v);
             prefs_given = true;
         } else if (a == "--seed" && value(v)) {

@@ -1,6 +1,7 @@
 // The furrow program: the command line picks the headless game, or the desktop game when the
 // build has one (FURROW_DESKTOP).
 
+#include <csignal>
 #include <iostream>
 
 #include "app/command_line.hpp"
@@ -9,6 +10,9 @@
 #endif
 
 int main(int argc, char** argv) {
+    // Past a file size limit (ulimit -f) a write then fails with "File too large", which the
+    // preference store reports, instead of the signal killing the game without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     furrow::CommandLine line;
     if (std::optional<int> status = furrow::parse_command_line(argc, argv, line)) return *status;
     if (line.headless) return furrow::run_headless(line);

@@ -10,8 +10,6 @@
 #include <variant>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/durable_file.hpp"
 #include "platform/log.hpp"
 #include "platform/preference_format.hpp"
@@ -25,19 +23,21 @@ constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;  // anything bigger
 constexpr double kFlushInterval = 1.0;
 
 struct Loaded {
-    enum Status { ok, missing, corrupt } status = missing;
+    // Unreadable is not corrupt: the disk or its permissions failed, the file may be fine.
+    enum Status { ok, missing, unreadable, corrupt } status = missing;
     PreferenceMap map;
-    std::string where;  // why a corrupt file was rejected: "corrupt at line 3 (bad int value)"
+    std::string where;  // what is wrong: "corrupt at line 3 (bad int value)", "cannot open: ..."
 };
 
-Loaded load_file(const fs::path& path) {
+Loaded load_file(FileSystem& fs, const fs::path& path) {
     Loaded result;
     std::string text;
-    switch (read_whole_file(path, text, result.where, kMaxFileBytes)) {
+    switch (read_whole_file(fs, path, text, result.where, kMaxFileBytes)) {
         case ReadStatus::missing: result.status = Loaded::missing; return result;
-        case ReadStatus::failed:
+        case ReadStatus::failed: result.status = Loaded::unreadable; return result;
+        case ReadStatus::too_large:
             result.status = Loaded::corrupt;
-            result.where = "unreadable (" + result.where + ")";
+            result.where = "too large to be ours";
             return result;
         case ReadStatus::ok: break;
     }
@@ -51,17 +51,23 @@ Loaded load_file(const fs::path& path) {
     return result;
 }
 
-std::string save_failure(const fs::path& file, std::string_view what) {
-    return "cannot save preferences to " + file.string() + ": " + std::string(what);
+// What becomes of a file moved aside, for the warning that says so.
+std::string moved_aside(FileSystem& fs, const fs::path& file) {
+    std::string error;
+    const fs::path aside = move_aside(fs, file, ".corrupt", error);
+    return aside.empty() ? "could not move it aside (" + error + ")" : "moved it to " + aside.string();
 }
 
 }  // namespace
 
 struct Preferences::Impl {
+    FileSystem* fs = &FileSystem::system();
+
     // Main thread only.
     PreferenceMap map;
     fs::path file;
     bool attached = false;
+    bool keep_file = false;  // the file could not be read: the store runs in memory, never over it
     bool dirty = false;
     double last_tick = 0.0;   // newest real time seen by tick()
     double last_flush = 0.0;  // real time of the last flush, or of open()
@@ -82,20 +88,40 @@ struct Preferences::Impl {
     std::optional<Job> pending;  // only the newest snapshot matters
     bool busy = false;
     bool stop = false;
-    bool flush_failed = false;            // a deferred write failed: the store is dirty again
-    std::vector<std::string> reports;     // warnings for the main thread to log (the log is not thread-safe)
-    std::string last_failure;             // a failure repeated by each retry is reported once
-    std::atomic<bool> has_news{false};    // lets tick() skip the lock on an ordinary frame
+    bool flush_failed = false;          // a deferred write failed: the store is dirty again
+    std::vector<std::string> reports;   // warnings for the main thread to log (the log is not thread-safe)
+    std::string last_report;            // a report repeated by each retry is logged once
+    std::atomic<bool> has_news{false};  // lets tick() skip the lock on an ordinary frame
     std::thread writer;
 
-    // Writes one snapshot unless a newer one is already on disk. Returns empty or what failed.
-    std::string write_snapshot(std::uint64_t generation, const fs::path& path, const PreferenceMap& snapshot) {
+    struct Outcome {
+        bool written = true;  // the snapshot (or a newer one) is in place
+        std::string report;   // what to tell the player, or ""
+    };
+
+    // Writes one snapshot unless a newer one is already on disk.
+    Outcome write_snapshot(std::uint64_t generation, const fs::path& path, const PreferenceMap& snapshot) {
         const std::string data = format_preferences(snapshot);
         std::lock_guard lock(file_mutex);
         if (generation <= written_generation) return {};
-        std::string error = write_atomically(path, data);
-        if (error.empty()) written_generation = generation;
-        return error;
+        const WriteResult r = write_atomically(*fs, path, data);
+        if (!r.error.empty()) return {false, "cannot save preferences to " + path.string() + ": " + r.error};
+        written_generation = generation;
+        if (!r.warning.empty())
+            return {true, "saved preferences to " + path.string() + ", but " + r.warning +
+                              "; a power cut now could lose this save"};
+        return {};
+    }
+
+    // Whether a report is news: the one before, repeated by a retry, is not; a clean save ends
+    // the run. Called with `mutex` held.
+    bool is_news(const std::string& report) {
+        if (report.empty() || report == last_report) {
+            if (report.empty()) last_report.clear();
+            return false;
+        }
+        last_report = report;
+        return true;
     }
 
     void writer_loop() {
@@ -103,25 +129,19 @@ struct Preferences::Impl {
         while (true) {
             work_cv.wait(lock, [&] { return stop || pending.has_value(); });
             if (stop) return;
-            std::string error;
+            Outcome outcome;
             {
                 Job job = std::move(*pending);
                 pending.reset();
                 busy = true;
                 lock.unlock();
-                error = write_snapshot(job.generation, job.file, job.map);
-                if (!error.empty()) error = save_failure(job.file, error);
+                outcome = write_snapshot(job.generation, job.file, job.map);
             }  // the snapshot is freed outside the lock
             lock.lock();
             busy = false;
-            if (error.empty()) {
-                last_failure.clear();
-            } else {
-                flush_failed = true;
-                if (error != last_failure) reports.push_back(error);
-                last_failure = std::move(error);
-                has_news = true;
-            }
+            if (!outcome.written) flush_failed = true;
+            if (is_news(outcome.report)) reports.push_back(std::move(outcome.report));
+            if (flush_failed || !reports.empty()) has_news = true;
             if (!pending) idle_cv.notify_all();
         }
     }
@@ -165,35 +185,42 @@ struct Preferences::Impl {
     void save_now() {
         drain();
         drop_pending();
-        const std::string error = write_snapshot(++next_generation, file, map);
-        if (error.empty()) {
-            dirty = false;
-        } else {
-            dirty = true;
-            log_warning(save_failure(file, error));
+        const Outcome outcome = write_snapshot(++next_generation, file, map);
+        dirty = !outcome.written;  // a failed save is tried again at the next flush
+        bool news;
+        {
+            std::lock_guard lock(mutex);
+            news = is_news(outcome.report);
         }
+        if (news) log_warning(outcome.report);
         last_flush = last_tick;
+    }
+
+    // The file is there but cannot be read: its values may be fine, so nothing is written over
+    // it (nor over its backup) for as long as it stays attached.
+    void keep_running_in_memory(const std::string& why) {
+        keep_file = true;
+        log_warning(why + "; running with default values, which will not be saved over it");
     }
 
     void load(const fs::path& path) {
         const fs::path bak = with_suffix(path, ".bak");
-        Loaded main_file = load_file(path);
+        Loaded main_file = load_file(*fs, path);
         if (main_file.status == Loaded::ok) {
             map = std::move(main_file.map);
             return;
         }
-
-        std::string warning;
-        if (main_file.status == Loaded::corrupt) {
-            const fs::path aside = with_suffix(path, ".corrupt");
-            std::error_code ec;
-            fs::rename(path, aside, ec);
-            warning = "preferences file " + path.string() + " is " + main_file.where + "; ";
-            warning += ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside.string();
+        if (main_file.status == Loaded::unreadable) {
+            keep_running_in_memory("cannot read preferences file " + path.string() + " (" + main_file.where + ")");
+            return;
         }
 
+        std::string warning;
+        if (main_file.status == Loaded::corrupt)
+            warning = "preferences file " + path.string() + " is " + main_file.where + "; " + moved_aside(*fs, path);
+
         // A missing file with a backup means a save was cut short after the backup was taken.
-        Loaded backup = load_file(bak);
+        Loaded backup = load_file(*fs, bak);
         if (backup.status == Loaded::ok) {
             map = std::move(backup.map);
             dirty = true;  // puts the file back at the next flush
@@ -203,15 +230,14 @@ struct Preferences::Impl {
                 log_warning(warning + "; loaded the backup " + bak.string());
             return;
         }
-        if (backup.status == Loaded::corrupt) {
-            const fs::path aside = with_suffix(bak, ".corrupt");
-            std::error_code ec;
-            fs::rename(bak, aside, ec);
-            if (warning.empty())
-                warning = "preferences file " + path.string() + " is missing";
-            warning += "; the backup " + bak.string() + " is " + backup.where;
-            warning += ec ? " and could not be moved aside (" + ec.message() + ")" : " and was moved to " + aside.string();
+        const std::string main_state = warning.empty() ? "preferences file " + path.string() + " is missing" : warning;
+        if (backup.status == Loaded::unreadable) {
+            keep_running_in_memory(main_state + "; cannot read the backup " + bak.string() + " (" + backup.where + ")");
+            return;
         }
+        if (backup.status == Loaded::corrupt)
+            warning =
+                main_state + "; the backup " + bak.string() + " is " + backup.where + ": " + moved_aside(*fs, bak);
         if (!warning.empty()) log_warning(warning + "; starting with no stored values");
     }
 };
@@ -295,11 +321,19 @@ void Preferences::clear() {
     impl_->dirty = true;
 }
 
-void Preferences::open(const fs::path& file) {
+std::string Preferences::open(const fs::path& path) {
     close();
     Impl& s = *impl_;
     s.map.clear();
     s.dirty = false;
+    s.keep_file = false;
+    if (std::string why = not_a_store(path); !why.empty()) {
+        std::string problem = "preferences file " + path.string() + " " + why;
+        log_error(problem + "; the stored values stay in memory");
+        return problem;
+    }
+    // Through a symlink to the file it names: the link stays, the file behind it is replaced.
+    const fs::path file = follow_symlinks(path);
     s.file = file;
     s.attached = true;
     s.last_flush = s.last_tick;
@@ -311,9 +345,14 @@ void Preferences::open(const fs::path& file) {
             log_warning("cannot create the folder " + file.parent_path().string() + " for preferences " +
                         file.string() + ": " + ec.message());
     }
-    ::unlink(with_suffix(file, ".tmp").c_str());  // left by a save that was cut short
+    // Left by a save that was cut short.
+    s.fs->unlink(with_suffix(file, ".tmp").c_str());
+    s.fs->unlink(with_suffix(file, ".bak.tmp").c_str());
     s.load(file);
+    return {};
 }
+
+void Preferences::set_file_system(FileSystem& fs) { impl_->fs = &fs; }
 
 void Preferences::close() {
     Impl& s = *impl_;
@@ -322,7 +361,7 @@ void Preferences::close() {
     bool unsaved = s.drop_pending() || s.dirty;
     s.stop_writer();
     s.drain();
-    if (unsaved || s.dirty) s.save_now();
+    if (!s.keep_file && (unsaved || s.dirty)) s.save_now();
     s.attached = false;
     s.file.clear();
 }
@@ -330,7 +369,7 @@ void Preferences::close() {
 const fs::path& Preferences::file() const { return impl_->file; }
 
 void Preferences::save() {
-    if (impl_->attached) impl_->save_now();
+    if (impl_->attached && !impl_->keep_file) impl_->save_now();
 }
 
 void Preferences::tick(double real_seconds) {
@@ -338,7 +377,7 @@ void Preferences::tick(double real_seconds) {
     s.drain();
     if (real_seconds < s.last_flush) s.last_flush = real_seconds;  // the caller's clock restarted
     s.last_tick = real_seconds;
-    if (!s.attached || !s.dirty || real_seconds - s.last_flush < kFlushInterval) return;
+    if (!s.attached || s.keep_file || !s.dirty || real_seconds - s.last_flush < kFlushInterval) return;
 
     std::optional<Impl::Job> replaced;  // an unwritten older snapshot, freed after the lock
     {

@@ -10,6 +10,8 @@
 
 namespace furrow {
 
+class FileSystem;
+
 class Preferences {
 public:
     Preferences();
@@ -31,9 +33,14 @@ public:
     /// Forgets every key (scripts' `prefs clear`); the file is rewritten at the next flush.
     void clear();
 
-    /// Attaches the backing file and loads it. A missing file is an empty store; a corrupt or
-    /// unreadable one is moved aside, reported by one warning, and the backup or else nothing loads.
-    void open(const std::filesystem::path& file);
+    /// Attaches the backing file and loads it; returns "" or why the file cannot be a store.
+    /// A missing file is an empty store. A corrupt one is moved aside (to <file>.corrupt, or
+    /// .corrupt.2 and on when that is taken), reported by one warning, and the backup or else
+    /// nothing loads. One that cannot be read is kept as it is: the store runs on defaults in
+    /// memory and saves nothing over it, and says so. Only a regular file or none is a store: a
+    /// folder, device or FIFO is refused (the store stays in memory); a symlink is followed, so
+    /// that saves replace the file it names and the link stays.
+    std::string open(const std::filesystem::path& file);
     /// Detaches the file (after a final synchronous save); later writes stay in memory.
     void close();
     const std::filesystem::path& file() const;
@@ -46,6 +53,9 @@ public:
     /// Waits until every flush handed to the writer thread is on disk.
     void wait_idle();
     bool dirty() const;
+
+    /// Puts another file system under the store's file (tests fail its calls); before open().
+    void set_file_system(FileSystem& fs);
 
     /// A stable hash of every key and value (part of the determinism check).
     std::uint64_t hash() const;

@@ -1,6 +1,7 @@
 #include "platform/preferences.hpp"
 
 #include "helpers/prefs_rounds.hpp"
+#include "helpers/prefs_test_files.hpp"
 #include "platform/log.hpp"
 
 #include <gtest/gtest.h>
@@ -28,31 +29,7 @@ namespace furrow {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void write_bytes(const fs::path& p, std::string_view data) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-}
-
-fs::path suffixed(const fs::path& p, const char* suffix) {
-    fs::path r = p;
-    r += suffix;
-    return r;
-}
-
-std::vector<std::string> warnings() {
-    std::vector<std::string> out;
-    for (const LogLine& line : log_lines())
-        if (line.level == LogLevel::warning) out.push_back(line.text);
-    return out;
-}
+using namespace prefs_test;
 
 // The store's file checksum, computed independently so tests can craft well-formed files.
 std::string with_checksum(std::string body) {
@@ -63,34 +40,7 @@ std::string with_checksum(std::string body) {
     return body + buf;
 }
 
-class PreferencesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        log_set_echo(false);
-        log_clear();
-        static int counter = 0;
-        dir_ = fs::temp_directory_path() /
-               ("furrow_prefs_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = dir_ / "prefs" / "prefs.txt";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        log_set_echo(true);
-    }
-
-    // What a fresh store opened on `file` sees.
-    std::string reopened(const fs::path& file) const {
-        Preferences other;
-        other.open(file);
-        return other.describe();
-    }
-
-    fs::path dir_;
-    fs::path file_;
-};
+using PreferencesTest = prefs_test::PrefsFolder;
 
 TEST_F(PreferencesTest, AbsentKeysAndOtherKindsYieldTheDefault) {
     Preferences prefs;
@@ -392,6 +342,7 @@ TEST_F(PreferencesTest, CorruptFileIsMovedAsideAndReportedOnce) {
             fs::remove(suffixed(file_, ".bak"), ec);
             if (with_backup) fs::copy_file(backup_copy, suffixed(file_, ".bak"));
             write_bytes(suffixed(file_, ".corrupt"), "an older corrupt file");
+            fs::remove(suffixed(file_, ".corrupt.2"), ec);
             write_bytes(file_, c.content);
             log_clear();
 
@@ -403,7 +354,8 @@ TEST_F(PreferencesTest, CorruptFileIsMovedAsideAndReportedOnce) {
             EXPECT_NE(lines[0].find(file_.string()), std::string::npos) << lines[0];
             EXPECT_NE(lines[0].find(c.place), std::string::npos) << lines[0];
             EXPECT_FALSE(fs::exists(file_));
-            EXPECT_EQ(read_bytes(suffixed(file_, ".corrupt")), c.content);
+            EXPECT_EQ(read_bytes(suffixed(file_, ".corrupt")), "an older corrupt file");
+            EXPECT_EQ(read_bytes(suffixed(file_, ".corrupt.2")), c.content);
             if (with_backup) {
                 EXPECT_EQ(prefs.describe(), "int from_backup 1\n");
                 EXPECT_TRUE(fs::exists(suffixed(file_, ".bak")));
@@ -432,17 +384,17 @@ TEST_F(PreferencesTest, CorruptFileAndCorruptBackupStartEmptyWithOneWarning) {
     EXPECT_TRUE(warnings().empty());
 }
 
-TEST_F(PreferencesTest, UnreadableFileIsMovedAside) {
-    fs::create_directories(file_ / "inner");  // a folder where the file should be
+TEST_F(PreferencesTest, AFolderWhereTheFileShouldBeIsRefusedAndKept) {
+    fs::create_directories(file_ / "inner");
     Preferences prefs;
-    prefs.open(file_);
-    const auto lines = warnings();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(file_.string()), std::string::npos) << lines[0];
-    EXPECT_TRUE(fs::is_directory(suffixed(file_, ".corrupt") / "inner"));
+    EXPECT_NE(prefs.open(file_).find("is a folder"), std::string::npos);
+    ASSERT_EQ(log_lines().size(), 1u);
+    EXPECT_NE(log_lines()[0].text.find(file_.string()), std::string::npos) << log_lines()[0].text;
     prefs.set_int("a", 1);
     prefs.save();
-    EXPECT_EQ(reopened(file_), "int a 1\n");
+    EXPECT_EQ(prefs.get_int("a"), 1);  // in memory
+    EXPECT_TRUE(fs::is_directory(file_ / "inner"));
+    EXPECT_FALSE(fs::exists(suffixed(file_, ".corrupt")));
 }
 
 TEST_F(PreferencesTest, TickFlushesOnlyAfterASecond) {
@@ -581,15 +533,15 @@ TEST_F(PreferencesTest, FailedWriteWarnsAndKeepsTheValues) {
     EXPECT_EQ(prefs.get_int("a"), 7);
     EXPECT_EQ(prefs.get_string("s"), "kept");
 
-    // A deferred flush fails the same way: reported once, and the store is dirty again.
+    // A deferred flush fails the same way: said already, and the store is dirty again.
     log_clear();
     prefs.tick(1.0);
     prefs.wait_idle();
-    EXPECT_EQ(warnings().size(), 1u);
+    EXPECT_TRUE(warnings().empty());
     EXPECT_TRUE(prefs.dirty());
     prefs.tick(2.0);
     prefs.wait_idle();
-    EXPECT_EQ(warnings().size(), 1u);  // the same failure again is not repeated every second
+    EXPECT_TRUE(warnings().empty());  // the same failure again is not repeated every second
     EXPECT_TRUE(prefs.dirty());
     EXPECT_EQ(prefs.get_int("a"), 7);
 }
@@ -639,14 +591,14 @@ TEST_F(PreferencesTest, KilledWriterLeavesAWholeFile) {
             ::_exit(127);
         }
         ::close(ready[1]);
-        char byte = 0;
-        const ssize_t got = ::read(ready[0], &byte, 1);  // the helper has saved once
+        std::int32_t first = 0;
+        const ssize_t got = ::read(ready[0], &first, sizeof first);  // the helper has saved once
         ::close(ready[0]);
-        if (got == 1) std::this_thread::sleep_for(std::chrono::milliseconds(run_ms(rng)));
+        if (got == sizeof first) std::this_thread::sleep_for(std::chrono::milliseconds(run_ms(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_EQ(got, 1) << "the helper did not start";
+        ASSERT_EQ(got, static_cast<ssize_t>(sizeof first)) << "the helper did not start";
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the helper ended by itself";
 
         // The backup is a second link to the old file, so the file itself is never missing.
