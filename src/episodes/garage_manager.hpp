@@ -16,15 +16,15 @@ class Garage_Manager : public Behaviour {
     FURROW_TYPE(Garage_Manager)
 
 public:
-    Ref<GameObject> cameraclose;        // hidden when the garage is left
-    Ref<GameObject> _Loading;           // loading overlay, shown when the garage is left
-    int index = 0;                      // the vehicle shown (the editor's value is shown first)
-    Ref<GameObject> _Buy;               // the buy button
-    Ref<GameObject> _Next;              // carries the button that leaves for the episode selection
-    Ref<Text> _TotalEarning;            // the money; its object has an Animation with "Blinko"
-    Ref<Text> _Curent_Auto_Price;       // the shown vehicle's price, empty once owned
-    Ref<GameObject> _Container;         // the vehicle row
-    Ref<GameObject> _Specs;             // not consulted
+    Ref<GameObject> cameraclose;                   // hidden when the garage is left
+    Ref<GameObject> _Loading;                      // loading overlay, shown when the garage is left
+    int index = 0;                                 // the vehicle shown (the editor's value is shown first)
+    Ref<GameObject> _Buy;                          // the buy button
+    Ref<GameObject> _Next;                         // carries the button that leaves for the episode selection
+    Ref<Text> _TotalEarning;                       // the money; its object has an Animation with "Blinko"
+    Ref<Text> _Curent_Auto_Price;                  // the shown vehicle's price, empty once owned
+    Ref<GameObject> _Container;                    // the vehicle row
+    Ref<GameObject> _Specs;                        // not consulted
     std::string _BusBodyMat, _Mat1, _Mat2, _Mat3;  // materials, not consulted
 
     void N();  // next vehicle; nothing on the last

@@ -15,9 +15,9 @@ class WPSManager : public Behaviour {
     FURROW_TYPE(WPSManager)
 
 public:
-    int i = 0;                 // the current waypoint (the editor's value is the first)
-    Ref<Transform> Target;     // child i of WPSObj
-    Ref<GameObject> WPSObj;    // parent of the waypoints
+    int i = 0;               // the current waypoint (the editor's value is the first)
+    Ref<Transform> Target;   // child i of WPSObj
+    Ref<GameObject> WPSObj;  // parent of the waypoints
 
     void on_first_frame() override;
     void on_frame() override;

@@ -15,8 +15,8 @@ class RandomPosition : public Behaviour {
     FURROW_TYPE(RandomPosition)
 
 public:
-    int fps = 30;  // declared, not used
-    float x = 1.0f, y = 2.0f, z = 3.0f;  // amplitude factor per world axis
+    int fps = 30;                                       // declared, not used
+    float x = 1.0f, y = 2.0f, z = 3.0f;                 // amplitude factor per world axis
     float rangeX = 0.0f, rangeY = 0.0f, rangeZ = 0.0f;  // phase per axis, drawn in [0, amplitude]
 
     void on_first_frame() override;

@@ -22,14 +22,14 @@ class Traffic : public Behaviour {
     FURROW_TYPE(Traffic)
 
 public:
-    float speed = 0.0f;            // units a second
-    Ref<Transform> waypoints;      // parent of the route's waypoints, in order
-    int i = 0;                     // the waypoint being driven to
-    float wheel_rotation_speed = 0.0f;  // wheel spin, degrees per unit driven
+    float speed = 0.0f;                  // units a second
+    Ref<Transform> waypoints;            // parent of the route's waypoints, in order
+    int i = 0;                           // the waypoint being driven to
+    float wheel_rotation_speed = 0.0f;   // wheel spin, degrees per unit driven
     std::vector<Ref<Transform>> wheels;  // the four wheel models
-    bool flag = false;             // declared, not used
-    float rotation_speed = 1500.0f;  // declared, not used
-    static int count;              // shared by all instances; declared, not used
+    bool flag = false;                   // declared, not used
+    float rotation_speed = 1500.0f;      // declared, not used
+    static int count;                    // shared by all instances; declared, not used
 
     /// Shows every waypoint of the route again.
     void active();

@@ -34,6 +34,8 @@ bool vehicle_owned(const Transform& row, int index) {
     return prefs().get_int(owned_key(vehicle_name(row, index), index), 0) == 1;
 }
 
-void store_vehicle_owned(const Transform& row, int index) { prefs().set_int(owned_key(vehicle_name(row, index), index), 1); }
+void store_vehicle_owned(const Transform& row, int index) {
+    prefs().set_int(owned_key(vehicle_name(row, index), index), 1);
+}
 
 }  // namespace furrow

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "garage_fixture.hpp"
 #include "episodes/garage_manager.hpp"
+#include "garage_fixture.hpp"
 #include "platform/effects/animation.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
@@ -36,7 +36,7 @@ TEST_F(GarageTest, FirstVisitPricesEveryVehicleButTheFirstOnceInOrder) {
     w.prefs().set_int(cost_key("AutoMobile2"), 250);  // a price left from before counts
     w.prefs().set_int(kAutoMobile00, 0);
     w.prefs().set_int(kTotalEarning, 1200);
-    enter("Garage");
+    load("Garage");
     EXPECT_EQ(pref(kAutoMobile00), 1);
     EXPECT_EQ(pref(kAuto), 0);
     EXPECT_EQ(pref(kStartedFirstTime), 1);
@@ -52,13 +52,13 @@ TEST_F(GarageTest, FirstVisitPricesEveryVehicleButTheFirstOnceInOrder) {
 }
 
 TEST_F(GarageTest, LaterVisitsLeavePricesAloneEvenForAVehicleAddedSince) {
-    enter("Garage");
-    w.prefs().set_int(cost_key("AutoMobile1"), 4200);
     load("Garage");
+    w.prefs().set_int(cost_key("AutoMobile1"), 4200);
     // A fourth vehicle joins the row before the garage starts, as a later build might add one.
-    w.create("AutoMobile3", &object("Row").transform())->set_active(false);
-    log_clear();
-    frames(1);
+    load("Garage", [&] {
+        w.create("AutoMobile3", &object("Row").transform())->set_active(false);
+        log_clear();
+    });
     EXPECT_EQ(pref(cost_key("AutoMobile1")), 4200);
     EXPECT_EQ(pref(cost_key("AutoMobile2")), 3000);
     EXPECT_EQ(pref(cost_key("AutoMobile3")), -1);
@@ -72,11 +72,11 @@ TEST_F(GarageTest, LaterVisitsLeavePricesAloneEvenForAVehicleAddedSince) {
 
 TEST_F(GarageTest, EveryVisitOwnsTheFirstVehicleAndChoosesTheEditorsIndex) {
     w.prefs().set_int(kAuto, 2);
-    load("Garage");
-    garage().index = 1;  // the editor shows the second vehicle first
-    object("Row/AutoMobile0").set_active(false);
-    object("Row/AutoMobile1").set_active(true);
-    frames(1);
+    load("Garage", [&] {
+        garage().index = 1;  // the editor shows the second vehicle first
+        object("Row/AutoMobile0").set_active(false);
+        object("Row/AutoMobile1").set_active(true);
+    });
     EXPECT_EQ(pref(kAutoMobile00), 1);
     EXPECT_EQ(pref(kAuto), 1);
     EXPECT_EQ(price_text(), "3000");
@@ -87,7 +87,7 @@ TEST_F(GarageTest, EveryVisitOwnsTheFirstVehicleAndChoosesTheEditorsIndex) {
 // ---- browsing ----------------------------------------------------------------------------------
 
 TEST_F(GarageTest, NextAndPreviousShowOneVehicleAtATimeWithItsPrice) {
-    enter("Garage");
+    load("Garage");
     struct Step {
         const char* button;
         const char* shown;
@@ -102,8 +102,10 @@ TEST_F(GarageTest, NextAndPreviousShowOneVehicleAtATimeWithItsPrice) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.button) + " to " + s.shown);
-        if (std::string(s.button) == "N") garage().N();
-        else garage().P();
+        if (std::string(s.button) == "N")
+            garage().N();
+        else
+            garage().P();
         EXPECT_EQ(shown_vehicles(), std::vector<std::string>{s.shown});
         EXPECT_EQ(price_text(), s.price);
         EXPECT_EQ(shown("Canvas/Buy"), s.buy_shown);
@@ -113,7 +115,7 @@ TEST_F(GarageTest, NextAndPreviousShowOneVehicleAtATimeWithItsPrice) {
 }
 
 TEST_F(GarageTest, NextOnTheLastAndPreviousOnTheFirstChangeNothing) {
-    enter("Garage");
+    load("Garage");
     component<Text>("Canvas/Price").text = "untouched";
     garage().P();
     EXPECT_EQ(garage().index, 0);
@@ -140,7 +142,7 @@ class GarageBuy : public GarageTest, public ::testing::WithParamInterface<BuyCas
 TEST_P(GarageBuy, BuysOnlyWhatTheMoneyCovers) {
     const BuyCase& c = GetParam();
     w.prefs().set_int(kTotalEarning, c.money);
-    enter("Garage");
+    load("Garage");
     garage().N();
     log_clear();
     ASSERT_EQ(ui_click(object("Canvas/Buy")), "");
@@ -158,12 +160,12 @@ TEST_P(GarageBuy, BuysOnlyWhatTheMoneyCovers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Money, GarageBuy,
-                         ::testing::Values(BuyCase{300, false, 300}, BuyCase{2999, false, 2999},
-                                           BuyCase{3000, true, 0}, BuyCase{4500, true, 1500}));
+                         ::testing::Values(BuyCase{300, false, 300}, BuyCase{2999, false, 2999}, BuyCase{3000, true, 0},
+                                           BuyCase{4500, true, 1500}));
 
 TEST_F(GarageTest, TheRewardPaysFiveHundredAndBlinksTheMoney) {
     w.prefs().set_int(kTotalEarning, 2700);
-    enter("Garage");
+    load("Garage");
     Animation& blink = component<Animation>("Canvas/Money");
     EXPECT_FALSE(blink.is_playing("Blinko"));
     garage().WatchThis();
@@ -181,7 +183,7 @@ TEST_F(GarageTest, TheRewardPaysFiveHundredAndBlinksTheMoney) {
 
 TEST_F(GarageTest, PlayChoosesTheShownVehicleAndLoadsTheEpisodeSelection) {
     w.prefs().set_int(owned_key("AutoMobile2", 2), 1);
-    enter("Garage");
+    load("Garage");
     garage().N();
     garage().N();
     ASSERT_TRUE(play_open());
@@ -193,7 +195,7 @@ TEST_F(GarageTest, PlayChoosesTheShownVehicleAndLoadsTheEpisodeSelection) {
 }
 
 TEST_F(GarageTest, PlayIsClosedForAVehicleNotOwned) {
-    enter("Garage");
+    load("Garage");
     garage().N();
     EXPECT_NE(ui_click(object("Canvas/Play")), "");
     frames(5);
@@ -202,7 +204,7 @@ TEST_F(GarageTest, PlayIsClosedForAVehicleNotOwned) {
 }
 
 TEST_F(GarageTest, BackShowsTheOverlayAndLoadsTheMenuAtOnce) {
-    enter("Garage");
+    load("Garage");
     garage().Back();
     EXPECT_TRUE(shown("Canvas/Loading"));
     EXPECT_FALSE(shown("Showroom Camera"));

@@ -96,9 +96,9 @@ Figures measure(const std::string& prefab) {
 
 struct VehicleCase {
     const char* prefab;
-    float top_lo, top_hi;      // km/h
-    float to_20_lo, to_20_hi;  // seconds
-    float circle_lo, circle_hi;  // metres across
+    float top_lo, top_hi;          // km/h
+    float to_20_lo, to_20_hi;      // seconds
+    float circle_lo, circle_hi;    // metres across
     float reverse_lo, reverse_hi;  // km/h
 };
 std::ostream& operator<<(std::ostream& os, const VehicleCase& c) { return os << c.prefab; }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "garage_fixture.hpp"
 #include "episodes/level_selection_manager.hpp"
+#include "garage_fixture.hpp"
 #include "platform/ui/button.hpp"
 
 namespace furrow {
@@ -17,7 +17,8 @@ protected:
     /// Which of the six buttons are interactable, episode 1 first.
     std::vector<bool> open_buttons() {
         std::vector<bool> out;
-        for (int k = 1; k <= 6; ++k) out.push_back(component<Button>("Canvas/Episodes/Episode" + std::to_string(k)).interactable);
+        for (int k = 1; k <= 6; ++k)
+            out.push_back(component<Button>("Canvas/Episodes/Episode" + std::to_string(k)).interactable);
         return out;
     }
 };
@@ -33,7 +34,7 @@ class EpisodeUnlock : public EpisodeSelectionTest, public ::testing::WithParamIn
 TEST_P(EpisodeUnlock, OpensTheFirstUnlockedButtons) {
     const UnlockCase& c = GetParam();
     if (c.stored >= 0) w.prefs().set_int(kUnlockedEpisodes, c.stored);
-    enter("EpisodeButtons");
+    load("EpisodeButtons");
     EXPECT_EQ(w.prefs().get_int(kUnlockedEpisodes, -1), c.stored_after);
     std::vector<bool> expected(6, false);
     for (int k = 0; k < c.open; ++k) expected[static_cast<std::size_t>(k)] = true;
@@ -45,9 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Stored, EpisodeUnlock,
                                            UnlockCase{4, 4, 4}, UnlockCase{6, 6, 6}, UnlockCase{20, 20, 6}));
 
 TEST_F(EpisodeSelectionTest, ButtonsBeyondTheUnlockedOnesKeepTheSceneState) {
-    load("EpisodeButtons");
-    component<Button>("Canvas/Episodes/Episode5").interactable = true;  // as a scene might give it
-    frames(1);
+    // As a scene might give it.
+    load("EpisodeButtons", [&] { component<Button>("Canvas/Episodes/Episode5").interactable = true; });
     EXPECT_EQ(open_buttons(), (std::vector<bool>{true, false, false, false, true, false}));
 }
 
@@ -62,7 +62,7 @@ class EpisodeButton : public EpisodeSelectionTest, public ::testing::WithParamIn
 TEST_P(EpisodeButton, StoresTheNumberInTheNameAndLoadsThatScene) {
     const EpisodeNameCase& c = GetParam();
     w.prefs().set_int(kCurrentEpisode, 9);
-    enter("EpisodeButtons");
+    load("EpisodeButtons");
     log_clear();
     selection().Load_Episode_Clicked(c.name);
     EXPECT_TRUE(shown("Canvas/Loading"));
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Names, EpisodeButton,
                                            EpisodeNameCase{"Episode6", 9, 0}));
 
 TEST_F(EpisodeSelectionTest, TheLargestNumberInTheNameWins) {
-    enter("EpisodeButtons");
+    load("EpisodeButtons");
     selection().Load_Episode_Clicked("Episode2 after 4");  // not a scene: the load is refused
     EXPECT_EQ(w.prefs().get_int(kCurrentEpisode), 4);
     EXPECT_EQ(lines_starting("current episode"), (std::vector<std::string>{"current episode 2", "current episode 4"}));
@@ -96,7 +96,7 @@ TEST_F(EpisodeSelectionTest, DirectButtonsLoadTheirEpisodeAndLeaveTheNumberAlone
     for (Handler h : handlers) {
         SCOPED_TRACE(episode);
         w.prefs().set_int(kCurrentEpisode, 1);
-        enter("EpisodeButtons");
+        load("EpisodeButtons");
         (selection().*h)();
         frames(1);
         EXPECT_EQ(w.active_scene().name(), "Episode" + std::to_string(episode++));
@@ -105,7 +105,7 @@ TEST_F(EpisodeSelectionTest, DirectButtonsLoadTheirEpisodeAndLeaveTheNumberAlone
 }
 
 TEST_F(EpisodeSelectionTest, BackShowsTheOverlayAndLoadsTheGarage) {
-    enter("EpisodeButtons");
+    load("EpisodeButtons");
     selection().Back();
     EXPECT_TRUE(shown("Canvas/Loading"));
     frames(1);

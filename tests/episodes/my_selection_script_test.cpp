@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "garage_fixture.hpp"
 #include "episodes/my_selection_script.hpp"
+#include "garage_fixture.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 
@@ -19,14 +19,12 @@ protected:
 };
 
 TEST_F(SimpleSelectionTest, StoresItsStartIndexAsSelect) {
-    load("SimpleSelection");
-    browser().index = 2;
-    frames(1);
+    load("SimpleSelection", [&] { browser().index = 2; });
     EXPECT_EQ(w.prefs().get_int(kSelect, -1), 2);
 }
 
 TEST_F(SimpleSelectionTest, BrowsesWithinTheRowWithoutRefreshing) {
-    enter("SimpleSelection");
+    load("SimpleSelection");
     browser().PreviousButton();  // on the first: nothing but the log line
     EXPECT_EQ(browser().index, 0);
     EXPECT_EQ(lines_starting("test").size(), 1u);
@@ -44,7 +42,7 @@ TEST_F(SimpleSelectionTest, BrowsesWithinTheRowWithoutRefreshing) {
 TEST_F(SimpleSelectionTest, ShowsThePriceAndOpensNextForOwnedVehiclesOnly) {
     w.prefs().set_int(cost_key("AutoMobile1"), 3000);
     w.prefs().set_int(kAutoMobile00, 1);
-    enter("SimpleSelection");
+    load("SimpleSelection");
     browser().NextButton();
     browser().Buy_Or_NotBough();
     EXPECT_EQ(price_text(), "3000");
@@ -61,7 +59,7 @@ TEST_F(SimpleSelectionTest, ShowsThePriceAndOpensNextForOwnedVehiclesOnly) {
 }
 
 TEST_F(SimpleSelectionTest, NextStoresTheChoiceAndLoadsTheEpisodeSelection) {
-    enter("SimpleSelection");
+    load("SimpleSelection");
     browser().NextButton();
     browser().Next();
     EXPECT_EQ(w.prefs().get_int(kAuto, -1), 1);

@@ -5,8 +5,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "garage_fixture.hpp"
 #include "episodes/people.hpp"
+#include "garage_fixture.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace furrow {
@@ -20,23 +20,19 @@ protected:
 };
 
 TEST_F(PeopleTest, StartsForTheEditorsWaypoint) {
-    load("TrafficLoop");
-    walker().i = 1;
-    frames(1);
+    load("TrafficLoop", [&] { walker().i = 1; });
     EXPECT_EQ(walker().Target.get(), &stop_transform("B"));
 }
 
 TEST_F(PeopleTest, StartingAtTheLastWaypointTheFirstContactLeadsToWaypointZero) {
-    load("TrafficLoop");
-    walker().i = 2;
-    frames(1);
+    load("TrafficLoop", [&] { walker().i = 2; });
     walker().on_trigger_enter(stop("C"));
     EXPECT_EQ(walker().i, 0);
     EXPECT_EQ(walker().Target.get(), &stop_transform("A"));
 }
 
 TEST_F(PeopleTest, EachWaypointContactMovesOnAndOnlyWaypointsCount) {
-    enter("TrafficLoop");
+    load("TrafficLoop");
     const int expected[] = {1, 2, 0, 1};
     for (int e : expected) {
         walker().on_trigger_enter(stop("A"));  // whichever waypoint it is: any "WP" contact moves on
@@ -47,7 +43,7 @@ TEST_F(PeopleTest, EachWaypointContactMovesOnAndOnlyWaypointsCount) {
 }
 
 TEST_F(PeopleTest, WalksAtEightUnitsASecondFacingItsWaypoint) {
-    enter("TrafficLoop");
+    load("TrafficLoop");
     Transform& t = object("Walker").transform();
     Vec3 from = t.position();
     advance(0.5);
@@ -57,7 +53,7 @@ TEST_F(PeopleTest, WalksAtEightUnitsASecondFacingItsWaypoint) {
 }
 
 TEST_F(PeopleTest, WalksTheTriangleRoundAndRound) {
-    enter("TrafficLoop");
+    load("TrafficLoop");
     int changes = 0, last = walker().i;
     for (int k = 0; k < 60 * 30; ++k) {  // 30 s: 240 units, over three rounds of about 63
         w.frame(kDt);
@@ -73,7 +69,7 @@ TEST_F(PeopleTest, WalksTheTriangleRoundAndRound) {
 }
 
 TEST_F(PeopleTest, TheTargetVolumeTakesPeopleOutAndNothingElse) {
-    enter("TrafficLoop");
+    load("TrafficLoop");
     TargetEntered& target = component<TargetEntered>("Exit");
     target.on_trigger_enter(component<Collider>("Car"));  // tagged "danger"
     EXPECT_TRUE(shown("Car"));
@@ -84,7 +80,7 @@ TEST_F(PeopleTest, TheTargetVolumeTakesPeopleOutAndNothingElse) {
 }
 
 TEST_F(PeopleTest, AWalkerReachingTheTargetVolumeLeaves) {
-    enter("TrafficLoop");
+    load("TrafficLoop");
     object("Exit").transform().set_position({-40, 1, 12});  // on the way from A to B
     advance(6.0);
     EXPECT_FALSE(shown("Walker"));

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "garage_fixture.hpp"
 #include "episodes/scenery.hpp"
+#include "garage_fixture.hpp"
 
 namespace furrow {
 namespace {
@@ -37,7 +37,8 @@ TEST_F(SceneryTest, EachFramesStepIsTheSineTimesTheAmplitudeTimesTheFrameTimeSqu
         w.frame(dt);
         float t = static_cast<float>(w.time().time);
         Vec3 expected = from + Vec3(std::sin(t + drift->rangeX) * drift->x, std::sin(t + drift->rangeY) * drift->y,
-                                    std::sin(t + drift->rangeZ) * drift->z) * (dt * dt);
+                                    std::sin(t + drift->rangeZ) * drift->z) *
+                                   (dt * dt);
         Vec3 p = o->transform().position();
         EXPECT_NEAR(p.x, expected.x, 1e-5f);
         EXPECT_NEAR(p.y, expected.y, 1e-5f);
@@ -85,7 +86,8 @@ TEST_F(SceneryTest, ShowsExactlyOneOfSeveralAndEachComesUp) {
         RendomController& c = switcher(w, 3);
         int shown_count = 0;
         for (int k = 0; k < 3; ++k)
-            if (c.randCollections[static_cast<std::size_t>(k)]->game_object().active_self()) ++shown_count, picked.insert(k);
+            if (c.randCollections[static_cast<std::size_t>(k)]->game_object().active_self())
+                ++shown_count, picked.insert(k);
         EXPECT_EQ(shown_count, 1);
     }
     EXPECT_EQ(picked.size(), 3u);

@@ -8,8 +8,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "garage_fixture.hpp"
 #include "episodes/traffic.hpp"
+#include "garage_fixture.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace furrow {
@@ -48,7 +48,7 @@ class TrafficTurn : public TrafficTest, public ::testing::WithParamInterface<flo
 
 TEST_P(TrafficTurn, MovesOnThenTurnsTowardTheWaypointByAtMostTwoRadiansASecond) {
     const float dt = GetParam();
-    enter("TrafficLoop");
+    load("TrafficLoop");
     Transform& t = object("Car").transform();
     // Set off 50 m short of WP0 facing across the way to it, to the east: a quarter turn.
     t.set_position({0, 1, -30});
@@ -63,7 +63,7 @@ TEST_P(TrafficTurn, MovesOnThenTurnsTowardTheWaypointByAtMostTwoRadiansASecond) 
         EXPECT_NEAR(t.up().y, 1.0f, 1e-4f);  // upright: the waypoint is at its height
     }
     // Once facing it, it goes straight at it.
-    advance(3.0, dt);
+    for (float t = 0.0f; t < 3.0f; t += dt) w.frame(dt);
     ASSERT_EQ(car().i, 0);
     Vec3 to_waypoint = object("Route/WP0").transform().position() - t.position();
     EXPECT_LT(degrees_between(t.forward(), to_waypoint), 0.5f);
@@ -72,21 +72,23 @@ TEST_P(TrafficTurn, MovesOnThenTurnsTowardTheWaypointByAtMostTwoRadiansASecond) 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, TrafficTurn, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f, 0.1f));
 
 TEST_F(TrafficTest, SpinsEachWheelBySpeedTimesItsRateAboutItsAxle) {
-    enter("TrafficLoop");
+    load("TrafficLoop");
     const char* wheels[] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
     std::vector<Quat> before;
-    for (const char* name : wheels) before.push_back(object(std::string("Car/Wheels/") + name).transform().local_rotation());
+    for (const char* name : wheels)
+        before.push_back(object(std::string("Car/Wheels/") + name).transform().local_rotation());
     frames(6);
     for (std::size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(wheels[k]);
-        Quat turn = glm::inverse(before[k]) * object(std::string("Car/Wheels/") + wheels[k]).transform().local_rotation();
+        Quat turn =
+            glm::inverse(before[k]) * object(std::string("Car/Wheels/") + wheels[k]).transform().local_rotation();
         EXPECT_NEAR(quat_angle(Quat(1, 0, 0, 0), turn), 5.0f * 60.0f * kDt * 6.0f, 0.01f);
         EXPECT_NEAR(std::fabs(glm::normalize(Vec3(turn.x, turn.y, turn.z)).x), 1.0f, 1e-4f);  // about x
     }
 }
 
 TEST_F(TrafficTest, WithoutFourWheelsItStopsAtTheWheelsAndSaysWhy) {
-    enter("TrafficLoop");
+    load("TrafficLoop");
     car().wheels.pop_back();
     Vec3 from = object("Car").transform().position();
     frames(1);
@@ -97,7 +99,7 @@ TEST_F(TrafficTest, WithoutFourWheelsItStopsAtTheWheelsAndSaysWhy) {
 // ---- the waypoints -----------------------------------------------------------------------------
 
 TEST_F(TrafficTest, EachWaypointEnteredCountsOnceAndHides) {
-    enter("TrafficLoop");
+    load("TrafficLoop");
     object("Car").transform().set_position({0, 1, -40});  // away from the route: only the calls below count
     car().on_trigger_enter(waypoint(0));
     EXPECT_EQ(car().i, 1);
@@ -119,7 +121,7 @@ class TrafficLapEnd : public TrafficTest, public ::testing::WithParamInterface<L
 
 TEST_P(TrafficLapEnd, TheLastWaypointBringsTheFirstBackAtOnceAndTheRestThreeSecondsLater) {
     const LapEndCase& c = GetParam();
-    enter("TrafficLoop");
+    load("TrafficLoop");
     object("Car").transform().set_position({0, 1, -40});
     car().speed = 0.0f;
     for (int k = 0; k < 4; ++k) car().on_trigger_enter(waypoint(k));
@@ -137,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, TrafficLapEnd,
                          ::testing::Values(LapEndCase{1.0f, 3.0}, LapEndCase{0.5f, 6.0}, LapEndCase{2.0f, 1.5}));
 
 TEST_F(TrafficTest, PausedTimeHoldsTheWaypointsBack) {
-    enter("TrafficLoop");
+    load("TrafficLoop");
     object("Car").transform().set_position({0, 1, -40});
     car().speed = 0.0f;
     for (int k = 0; k < 4; ++k) car().on_trigger_enter(waypoint(k));
@@ -150,7 +152,7 @@ TEST_F(TrafficTest, PausedTimeHoldsTheWaypointsBack) {
 }
 
 TEST_F(TrafficTest, DrivesItsLoopLapAfterLapWithoutLeavingIt) {
-    enter("TrafficLoop");
+    load("TrafficLoop");
     Transform& t = object("Car").transform();
     int targets_changed = 0, last = car().i;
     float farthest = 0.0f;

@@ -1,7 +1,7 @@
 // The traffic yard (assets/scenes/TrafficYard.json) run headless for ten minutes of game time:
 // every traffic vehicle keeps lapping its own loop (none stuck, none out of its lane, none
-// running into another, also where a car and a tractor share a road a lane each way), the runners keep running, the people on the route through an exit leave, and one
-// roadside set-up is shown.
+// running into another, also where a car and a tractor share a road a lane each way), the runners keep running, the
+// people on the route through an exit leave, and one roadside set-up is shown.
 
 #include <gtest/gtest.h>
 
