@@ -70,6 +70,16 @@
 #include "vehicles/mobile_input_get.hpp"
 #include "vehicles/steering_wheel_extension.hpp"
 #include "vehicles/wheel_visuals.hpp"
+// Front end: menus, links, dialogs, the player's name, the briefing and the screenshot camera.
+#include "frontend/ads_test_scene_buttons.hpp"
+#include "frontend/auto_type.hpp"
+#include "frontend/dialog_animation.hpp"
+#include "frontend/getting_user_name.hpp"
+#include "frontend/it_ween_animation.hpp"
+#include "frontend/main_menu_back_handler.hpp"
+#include "frontend/main_menu_buttons.hpp"
+#include "frontend/menu_manager.hpp"
+#include "frontend/screen_shot_script.hpp"
 
 namespace furrow {
 
@@ -169,6 +179,17 @@ void register_game_types() {
     r.add<Garage_Manager>();
     r.add<MySelectionScript>();
     r.add<LevelSelectionManager>();
+    // Front end: menus, links, dialogs, the player's name, the briefing and the screenshot camera.
+    r.add<MainMenuBackHandler>();
+    r.add<MainMenuButtons>();
+    r.add<MainMenuHandler>();
+    r.add<AdsTestSceneHandler>();
+    r.add<MenuManager>();
+    r.add<ItWeenAnimation>();
+    r.add<GettingUserName>();
+    r.add<DialogAnimation>();
+    r.add<AutoType>();
+    r.add<ScreenShotScript>();
 }
 
 }  // namespace furrow

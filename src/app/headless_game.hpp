@@ -33,8 +33,10 @@ public:
 
     World& world() { return world_; }
     float dt() const { return dt_; }
-    /// One frame of the fixed frame time.
-    void frame() { world_.frame(dt_); }
+    /// One frame of the fixed frame time; none once the game has asked to quit.
+    void frame() {
+        if (!world_.quit_requested()) world_.frame(dt_);
+    }
     /// Loads a scene and runs until its first frame is done. "" or what went wrong.
     std::string enter_scene(const std::string& name);
 

@@ -202,6 +202,10 @@ std::string check_expect_count(ScriptCommand& c, const ScriptSetting&) {
     return whole_number(c, 3, 0, kIntMax);
 }
 
+std::string check_expect_quit(ScriptCommand& c, const ScriptSetting&) {
+    return c.words.size() < 3 ? "" : one_of(c.words[2], {"true", "false"});
+}
+
 struct Grammar {
     const char* usage;                 // for messages
     std::size_t min_words, max_words;  // after the command's name
@@ -237,6 +241,7 @@ const std::map<std::string, Grammar, std::less<>> kGrammar = {
     {"expect timescale", {"expect timescale VALUE", 1, 1, check_expect_timescale}},
     {"expect log", {"expect log \"SUBSTRING\"", 1, 1}},
     {"expect count", {"expect count TAG N", 2, 2, check_expect_count}},
+    {"expect quit", {"expect quit [true|false]", 0, 1, check_expect_quit}},
 };
 
 std::string expectation_list() {

@@ -105,7 +105,8 @@ std::string gametime(Run& r, const ScriptCommand& c) {
     const Time& time = r.world().time();
     const double target = time.time + c.numbers[0];
     std::uint64_t frames = 0, slow = 0;
-    while (time.time + 1e-9 < target) {
+    // Once the game has asked to quit no frame runs, so the time stays where it is.
+    while (!r.world().quit_requested() && time.time + 1e-9 < target) {
         // Give up when, at this time scale, the rest would take more frames than are left.
         const double per_frame = static_cast<double>(r.game.dt()) * time.time_scale;
         const double needed = per_frame > 0 ? (target - time.time) / per_frame : std::numeric_limits<double>::infinity();
@@ -310,6 +311,12 @@ std::string expect_log(Run&, const ScriptCommand& c) {
     return log_contains(c.words[2]) ? "" : "no log line contains \"" + c.words[2] + "\"";
 }
 
+std::string expect_quit(Run& r, const ScriptCommand& c) {
+    bool want = c.words.size() < 3 || c.words[2] == "true";
+    if (r.world().quit_requested() == want) return {};
+    return want ? "the game has not asked to quit" : "the game has asked to quit";
+}
+
 std::string expect_count(Run& r, const ScriptCommand& c) {
     std::size_t n = r.world().find_all_with_tag(c.words[2]).size();
     return static_cast<double>(n) == c.numbers[0] ? "" : std::to_string(n) + " active objects have tag '" + c.words[2] + "'";
@@ -343,6 +350,7 @@ const std::map<std::string, Action, std::less<>> kActions = {
     {"expect timescale", expect_timescale},
     {"expect log", expect_log},
     {"expect count", expect_count},
+    {"expect quit", expect_quit},
 };
 
 }  // namespace

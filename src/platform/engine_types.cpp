@@ -16,6 +16,7 @@
 #include "platform/render_model/material_definition.hpp"
 #include "platform/render_model/mesh_renderer.hpp"
 #include "platform/screen_fader.hpp"
+#include "platform/tween.hpp"
 #include "platform/transform.hpp"
 #include "platform/type_registry.hpp"
 #include "platform/ui/button.hpp"
@@ -78,6 +79,7 @@ void register_engine_types() {
     r.add<SteeringWheel>();
     r.add<ScreenFader>();
     r.add<MinimapMarker>();
+    r.add<Tween>();
 
     // The wheel-collider vehicle package, then the drivetrain package.
     r.add<WheelCollider>();

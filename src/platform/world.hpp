@@ -1,6 +1,7 @@
 #pragma once
 // The world: loaded scenes, the frame loop in its fixed order, scheduling, lookups, and the
-// engine services behaviours call on (time, preferences, input, random numbers, audio settings).
+// engine services behaviours call on (time, preferences, input, random numbers, audio and screen
+// settings, links, screen capture).
 //
 // Frame order: input events and UI handlers → physics steps (each: every physics-step callback,
 // the physics world's step, then trigger and collision reports) → frame callbacks → due delayed
@@ -19,8 +20,10 @@
 #include "platform/behaviour.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input.hpp"
+#include "platform/link_opener.hpp"
 #include "platform/preferences.hpp"
 #include "platform/random.hpp"
+#include "platform/screen_capture.hpp"
 #include "platform/time.hpp"
 
 namespace furrow {
@@ -61,11 +64,14 @@ public:
     virtual void scene_unloading(Scene&) {}
 };
 
-/// Settings of the screen and the audio listener that behaviours change.
+/// Settings of the screen and the audio listener that behaviours change, and the screen's size.
 struct DeviceSettings {
     float master_volume = 1.0f;
     int sleep_timeout = -2;  // -1: never sleep; -2: the system's setting
     bool cursor_locked = false;
+    /// The drawable size in pixels: the window's on the desktop, a 1280x720 screen headless.
+    int screen_width = 1280;
+    int screen_height = 720;
 };
 
 class World {
@@ -86,6 +92,8 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     DeviceSettings& device() { return device_; }
+    LinkOpener& links() { return links_; }
+    ScreenCapture& capture() { return capture_; }
     const std::filesystem::path& asset_dir() const { return asset_dir_; }
     void set_physics(std::unique_ptr<PhysicsSystem> physics);
     PhysicsSystem* physics() { return physics_.get(); }
@@ -207,6 +215,8 @@ private:
     Input input_;
     Random random_;
     DeviceSettings device_;
+    LinkOpener links_;
+    ScreenCapture capture_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::function<void()> render_hook_;
 

@@ -159,7 +159,14 @@ bool DesktopGame::open_window(std::string& problem) {
     return true;
 }
 
-void DesktopGame::update_size() { SDL_GL_GetDrawableSize(window_, &width_, &height_); }
+void DesktopGame::update_size() {
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    // The game's screen is the drawable: root canvases sit at its centre.
+    if (game_) {
+        game_->world().device().screen_width = width_;
+        game_->world().device().screen_height = height_;
+    }
+}
 
 Vec2 DesktopGame::window_point(int x, int y) const {
     int ww = 1, wh = 1;
@@ -407,6 +414,7 @@ int DesktopGame::run() {
         }
     }
     game_ = std::make_unique<HeadlessGame>(options_);
+    update_size();
     try {
         renderer_ = std::make_unique<Renderer>(game_->world().asset_dir());
     } catch (const std::exception& e) {

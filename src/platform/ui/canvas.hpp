@@ -1,9 +1,20 @@
 #pragma once
 // Screen-space layout: the canvas a widget tree hangs from, and each widget's rectangle.
+//
+// Widgets are laid out on a 1280x720 reference screen scaled to the window by the side that limits
+// it. A root canvas keeps its Transform at the screen's centre, scaled by that factor, so that the
+// world coordinates of the widgets below it are screen pixels (origin bottom left) and their local
+// positions reference pixels: a widget's Transform moves it on screen beside what its Rect says.
 
 #include "platform/behaviour.hpp"
 
 namespace furrow {
+
+inline constexpr float kReferenceWidth = 1280.0f;
+inline constexpr float kReferenceHeight = 720.0f;
+
+/// Window pixels per reference pixel for a window of this size (0 for an empty window).
+float reference_scale(float width, float height);
 
 /// A root for screen-space widgets; canvases draw in order of sort_order.
 class Canvas : public Behaviour {
@@ -12,11 +23,17 @@ class Canvas : public Behaviour {
 public:
     int sort_order = 0;
 
+    /// A root canvas (one under no other) moves to the screen's centre at the screen's scale.
+    void on_load() override;
+    void on_frame() override;
     void fields(FieldVisitor& v) override;
+
+private:
+    void fit_screen();
 };
 
 /// A widget's rectangle, in its parent's rectangle. Anchors and pivot are 0..1 of the parent;
-/// offset and size are pixels of a 1280x720 reference screen. Stored for the renderer only.
+/// offset and size are pixels of the reference screen. Stored for the renderer only.
 class Rect : public Behaviour {
     FURROW_TYPE(Rect)
 

@@ -30,13 +30,18 @@ void lay_out_tree(GameObject& object, const ScreenRect& rect, const Affine2& tra
         GameObject& c = child->game_object();
         if (!c.active_in_hierarchy()) continue;
         const Rect* r = c.get_component<Rect>();
+        const Transform& ct = c.transform();
+        // Scaled to nothing, a widget and everything on it are out of sight and out of reach.
+        Vec2 size_factor{ct.local_scale().x, ct.local_scale().y};
+        if (std::fabs(size_factor.x) < 1e-6f || std::fabs(size_factor.y) < 1e-6f) continue;
         // An object without a Rect fills its parent, as a plain grouping object does.
         ScreenRect placed = r ? place_rect(*r, rect, scale) : rect;
+        placed.x += ct.local_position().x * scale;
+        placed.y += ct.local_position().y * scale;
+        Vec2 pivot = r ? Vec2(placed.x + r->pivot.x * placed.w, placed.y + r->pivot.y * placed.h) : placed.centre();
         Affine2 t = transform;
-        if (float turn = screen_turn(c); turn != 0.0f) {
-            Vec2 pivot = r ? Vec2(placed.x + r->pivot.x * placed.w, placed.y + r->pivot.y * placed.h) : placed.centre();
-            t = transform * Affine2::turn(turn, pivot);
-        }
+        if (float turn = screen_turn(c); turn != 0.0f) t = t * Affine2::turn(turn, pivot);
+        if (size_factor != Vec2(1.0f)) t = t * Affine2::scale(size_factor, pivot);
         lay_out_tree(c, placed, t, canvas, depth + 1, scale, out);
     }
 }
@@ -60,9 +65,8 @@ Affine2 Affine2::turn(float radians, Vec2 centre) {
     return {cs, sn, -sn, cs, centre.x - cs * centre.x + sn * centre.y, centre.y - sn * centre.x - cs * centre.y};
 }
 
-float reference_scale(float width, float height) {
-    if (width <= 0.0f || height <= 0.0f) return 0.0f;
-    return std::min(width / kReferenceWidth, height / kReferenceHeight);
+Affine2 Affine2::scale(Vec2 factor, Vec2 centre) {
+    return {factor.x, 0.0f, 0.0f, factor.y, centre.x - factor.x * centre.x, centre.y - factor.y * centre.y};
 }
 
 ScreenRect place_rect(const Rect& rect, const ScreenRect& parent, float scale) {

@@ -4,20 +4,20 @@
 //
 // Widgets are laid out on a 1280x720 reference screen scaled to the window by the side that limits
 // it (the smaller of width/1280 and height/720), so the whole reference screen always fits and
-// anchored HUD elements spread to the edges of wider or taller windows.
+// anchored HUD elements spread to the edges of wider or taller windows. A widget is drawn where its
+// Rect places it, moved by its Transform's local position (reference pixels) and turned and scaled
+// about its pivot by the Transform's turn about the view axis and its scale.
 
 #include <vector>
 
 #include "platform/math.hpp"
+#include "platform/ui/canvas.hpp"
 
 namespace furrow {
 
 class World;
 class GameObject;
 class Rect;
-
-inline constexpr float kReferenceWidth = 1280.0f;
-inline constexpr float kReferenceHeight = 720.0f;
 
 /// A rectangle in window pixels: origin bottom left, y up.
 struct ScreenRect {
@@ -42,11 +42,10 @@ struct Affine2 {
     Affine2 operator*(const Affine2& o) const;
     /// A turn by `radians` counter-clockwise about `centre`.
     static Affine2 turn(float radians, Vec2 centre);
+    /// A scale by `factor` (per axis) about `centre`.
+    static Affine2 scale(Vec2 factor, Vec2 centre);
     bool identity() const { return a == 1.0f && b == 0.0f && c == 0.0f && d == 1.0f && tx == 0.0f && ty == 0.0f; }
 };
-
-/// Window pixels per reference pixel for a window of this size (0 for an empty window).
-float reference_scale(float width, float height);
 
 /// Where a widget's Rect lands in its parent's rectangle: the anchors span a part of the parent,
 /// `size` is added to that span (in reference pixels), and the pivot sits `offset` away from the
