@@ -209,5 +209,52 @@ TEST_F(UiLayoutScene, TurnedWidgetsTurnTheirChildrenAboutThePivot) {
     EXPECT_NEAR(w.normalised({640, 360 + 100 * up}).x, 1.0f, 1e-4f);
 }
 
+// A widget's Transform moves it from where its Rect puts it, children and all, in reference
+// pixels; the root canvas sits at the screen's centre, so a widget's world position is where it
+// is drawn, in window pixels (what a dialog sliding by world coordinates relies on).
+TEST_F(UiLayoutScene, TransformMovesAWidgetAndItsChildrenAndWorldPositionIsWhereItIsDrawn) {
+    world.device().screen_width = 2560;
+    world.device().screen_height = 1440;
+    GameObject* c = test::canvas(world, "Canvas");
+    GameObject* panel = test::widget(world, "Panel", c, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300}});
+    GameObject* label = test::widget(world, "Label", panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -40}, {300, 60}});
+    panel->transform().set_local_position({100, -50, 0});
+    world.frame(1.0f / 60);
+    UiLayout layout = lay_out_ui(world, 2560, 1440);
+    Vec2 centre = layout.find(*panel)->rect.centre();
+    EXPECT_FLOAT_EQ(centre.x, 1280 + 200);
+    EXPECT_FLOAT_EQ(centre.y, 720 - 100);
+    Vec2 label_centre = layout.find(*label)->rect.centre();
+    EXPECT_FLOAT_EQ(label_centre.x, 1480);
+    EXPECT_FLOAT_EQ(label_centre.y, 620 + 300 - 80);
+    Vec3 world_position = panel->transform().position();
+    EXPECT_NEAR(world_position.x, centre.x, 1e-3f);
+    EXPECT_NEAR(world_position.y, centre.y, 1e-3f);
+    // Set in world coordinates, it lands there on screen.
+    panel->transform().set_position({0, 1440, 0});
+    layout = lay_out_ui(world, 2560, 1440);
+    EXPECT_NEAR(layout.find(*panel)->rect.centre().x, 0, 1e-3f);
+    EXPECT_NEAR(layout.find(*panel)->rect.centre().y, 1440, 1e-3f);
+}
+
+// Scaled, a widget shrinks about its pivot with its children; scaled to nothing it is neither
+// drawn nor hit, nor is anything on it.
+TEST_F(UiLayoutScene, ScaleShrinksAboutThePivotAndZeroHidesTheWidget) {
+    GameObject* c = test::canvas(world, "Canvas");
+    GameObject* disc = test::widget(world, "Disc", c, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}});
+    GameObject* dot = test::widget(world, "Dot", disc, {{1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {10, 10}});
+    disc->transform().set_local_scale({0.5f, 0.5f, 1});
+    UiLayout layout = lay_out_ui(world, 1280, 720);
+    EXPECT_TRUE(layout.find(*disc)->contains({640 + 45, 360 + 45}));
+    EXPECT_FALSE(layout.find(*disc)->contains({640 + 55, 360}));
+    Vec2 d = layout.find(*dot)->transform.apply(layout.find(*dot)->rect.centre());
+    EXPECT_NEAR(d.x, 640 + 50, 1e-3f);
+    EXPECT_NEAR(d.y, 360 + 50, 1e-3f);
+    disc->transform().set_local_scale({0, 0, 0});
+    layout = lay_out_ui(world, 1280, 720);
+    EXPECT_EQ(layout.find(*disc), nullptr);
+    EXPECT_EQ(layout.find(*dot), nullptr);
+}
+
 }  // namespace
 }  // namespace furrow
