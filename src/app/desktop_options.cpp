@@ -22,13 +22,15 @@ const char* const kDesktopUsage =
     "  --window WxH          window size in pixels (default 1280x720)\n"
     "  --screenshot-scenes DIR  write DIR/NAME.png for every scene (and level), then quit; with\n"
     "                        --scene only that scene or level (MainGameplay_level_03)\n"
+    "  --screenshot-dir DIR  the screenshot camera in every scene, its captures written to DIR\n"
+    "                        (F: a capture, I/O: record, P: pause; default folder ~/Pictures/Furrow)\n"
     "  --bench-frames N      run N frames, print the median frame, simulation and draw times\n"
     "  keys: arrows/WASD drive and steer, Space handbrake, C camera view, R puts the machine back on\n"
     "        its wheels, P pause, Escape back, F3 frame times\n";
 
 bool is_desktop_flag(std::string_view flag) {
     return flag == "--record" || flag == "--screenshot-scenes" || flag == "--bench-frames" || flag == "--scene" ||
-           flag == "--window";
+           flag == "--window" || flag == "--screenshot-dir";
 }
 
 std::string set_desktop_flag(DesktopOptions& o, std::string_view flag, std::string_view value) {
@@ -36,6 +38,9 @@ std::string set_desktop_flag(DesktopOptions& o, std::string_view flag, std::stri
         o.record = std::string(value);
     } else if (flag == "--screenshot-scenes") {
         o.screenshot_dir = std::string(value);
+    } else if (flag == "--screenshot-dir") {
+        if (value.empty()) return "--screenshot-dir takes a folder";
+        o.capture_dir = std::string(value);
     } else if (flag == "--scene") {
         if (value.empty()) return "--scene takes a scene name";
         o.start_scene = std::string(value);

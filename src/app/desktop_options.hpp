@@ -13,6 +13,9 @@ struct DesktopOptions {
     std::optional<std::filesystem::path> record;
     /// Write one PNG per scene of the build (and per level of MainGameplay) there, then quit.
     std::optional<std::filesystem::path> screenshot_dir;
+    /// Where the screenshot camera's captures go (the user's pictures folder when not given); given,
+    /// the camera is in every scene.
+    std::optional<std::filesystem::path> capture_dir;
     /// Run this many frames, print frame, simulation and draw times, then quit; 0: play.
     long long bench_frames = 0;
     /// Start in this scene instead of the build's first.
@@ -22,7 +25,9 @@ struct DesktopOptions {
     bool sized = false;  // --window was given
 
     /// True when any desktop flag was given.
-    bool any() const { return record || screenshot_dir || bench_frames > 0 || !start_scene.empty() || sized; }
+    bool any() const {
+        return record || screenshot_dir || capture_dir || bench_frames > 0 || !start_scene.empty() || sized;
+    }
 };
 
 /// The lines the usage text gives the desktop flags.

@@ -346,6 +346,17 @@ SpriteImage camera(ButtonColours blue) {
     return p.done();
 }
 
+// A pencil across the button, for editing a name.
+SpriteImage edit_name(ButtonColours c) {
+    Painter p = round_button("edit_name", c);
+    icon(p, [](Vec2 q) {
+        float shaft = segment(q, {38, 42}, {66, 70}, 13);
+        float tip = polygon(q, {{26, 30}, {41, 35}, {31, 45}});
+        return std::min(shaft, tip);
+    });
+    return p.done();
+}
+
 }  // namespace
 
 std::vector<SpriteImage> paint_sprites() {
@@ -409,6 +420,13 @@ std::vector<SpriteImage> paint_sprites() {
     out.push_back(pedal("pedal_reverse", 100, 120, 0xE04A3A, false));
     out.push_back(handbrake(red));
     out.push_back(camera(blue));
+    // Menu buttons: blue and red faces, the social sites' colours, and the name's pencil.
+    out.push_back(rounded_button("round_rect_blue", blue));
+    out.push_back(rounded_button("round_rect_red", red));
+    out.push_back(round_button("round_blue", {0x6A8DD8, 0x3B5BA8, 0x263D73}).done());
+    out.push_back(round_button("round_sky", {0x7FD0FF, 0x1D9BE8, 0x12679C}).done());
+    out.push_back(round_button("round_red", {0xFF8A74, 0xDB4437, 0x922A20}).done());
+    out.push_back(edit_name(orange));
     {
         Painter p("panel", 64, 64);
         p.paint([](Vec2 q) { return round_box(q, {32, 32}, {32, 32}, 18); }, rgb(0xFFFFFF));

@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Flow, SceneTransition, ::testing::Values(
     TransitionCase{"GameOver", "Panel/Menu", 3, {"Menu"}, 3},
     TransitionCase{"GameOver", "Panel/Restart", 3, {"temp", "Episode3"}, 3},
     // The ad test family, through the loading relay both ways.
-    TransitionCase{"MainMenu", "TestButton", 0, {"ZelInGameLoading", "AdsTestScene"}, 0},
-    TransitionCase{"MainMenu", "BackButton", 0, {"Menu"}, 0},
+    TransitionCase{"MainMenu", "AdTestButton", 0, {"ZelInGameLoading", "AdsTestScene"}, 0},
+    TransitionCase{"MainMenu", "Buttons/PlayButton", 0, {"Menu"}, 0},
     TransitionCase{"AdsTestScene", "BackButton", 0, {"ZelInGameLoading", "MainMenu"}, 0}));
 // clang-format on
 
@@ -92,8 +92,9 @@ TEST_F(SceneTransition, MenuSettingsPanelOpensAndClosesWithoutLeaving) {
     ASSERT_EQ(ui_click(object("Canvas/SettingsButton")), "");
     EXPECT_TRUE(panel.active_in_hierarchy());
     ASSERT_EQ(ui_click(object("Canvas/SettingsPanel/CloseButton")), "");
+    EXPECT_TRUE(panel.active_in_hierarchy()) << "it slides out first";
+    EXPECT_EQ(run_scene_changes(1, 80), std::vector<std::string>{});
     EXPECT_FALSE(panel.active_in_hierarchy());
-    EXPECT_EQ(run_scene_changes(1, 60), std::vector<std::string>{});
 }
 
 }  // namespace

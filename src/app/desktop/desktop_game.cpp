@@ -18,7 +18,9 @@
 #include "app/key_map.hpp"
 #include "app/menu_focus.hpp"
 #include "app/pointer_input.hpp"
+#include "frontend/screen_shot_script.hpp"
 #include "platform/log.hpp"
+#include "platform/render_model/camera.hpp"
 #include "render/renderer.hpp"
 #include "render/screenshot.hpp"
 #include "render/view/screen_cover.hpp"
@@ -33,6 +35,20 @@ constexpr float kScreenshotSeconds = 1.0f;
 constexpr int kLevels = 12;
 // Frames a benchmark runs before it starts counting processor time (shaders compile, caches fill).
 constexpr long long kBenchWarmUp = 30;
+// The mouse axes ("Mouse X", "Mouse Y", "Mouse ScrollWheel") a frame's motion and wheel give.
+constexpr float kMouseAxisPerPixel = 0.1f;
+constexpr float kWheelAxisPerNotch = 0.1f;
+
+// The user's pictures folder for the game, where the screenshot camera's captures go by default.
+std::filesystem::path pictures_folder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / "Pictures" / "Furrow";
+    if (char* dir = SDL_GetPrefPath("Furrow", "Furrow")) {
+        std::filesystem::path p = std::filesystem::path(dir) / "Screenshots";
+        SDL_free(dir);
+        return p;
+    }
+    return "Screenshots";
+}
 
 double seconds_now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -97,6 +113,10 @@ private:
     void run_frame(float dt);
     void draw();
     void update_size();
+    void install_services();
+    void write_captures(const UiExtras& extras);
+    void feed_mouse_axes();
+    void offer_screenshot_camera();
     std::vector<std::string> overlay_lines() const;
 
     HeadlessOptions options_;
@@ -117,6 +137,10 @@ private:
     std::set<std::string> focus_keys_;   // went down moving or clicking the menu focus
     std::vector<SDL_GameController*> pads_;
     int width_ = 0, height_ = 0;  // drawable pixels
+    std::filesystem::path capture_dir_;
+    Vec2 mouse_motion_{0.0f};  // since the last frame, in the mouse axes' units
+    float mouse_wheel_ = 0.0f;
+    const Scene* camera_offered_ = nullptr;  // the scene last given the screenshot camera
     bool quit_ = false;
     bool overlay_ = false;
     bool keep_awake_ = false;
@@ -276,7 +300,12 @@ void DesktopGame::handle(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) pointers_.move(0, window_point(e.motion.x, e.motion.y));
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            pointers_.move(0, window_point(e.motion.x, e.motion.y));
+            mouse_motion_ += Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)) * kMouseAxisPerPixel;
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) mouse_wheel_ += static_cast<float>(e.wheel.y) * kWheelAxisPerNotch;
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
@@ -342,7 +371,60 @@ void DesktopGame::draw() {
     extras.cover = screen_cover(world);
     if (overlay_) extras.overlay = overlay_lines();
     renderer_->draw(world, {width_, height_}, layout, extras);
+    write_captures(extras);
     draw_seconds_ += seconds_now() - start;
+}
+
+// The screenshot camera's captures of this frame, drawn again at their size. A capture shows the
+// game, not the desktop's focus ring or overlay.
+void DesktopGame::write_captures(const UiExtras& extras) {
+    std::vector<ScreenCapture::Request> requests = game_->world().capture().take_requests();
+    if (requests.empty()) return;
+    UiExtras shown;
+    shown.cover = extras.cover;
+    std::error_code ec;
+    std::filesystem::create_directories(capture_dir_, ec);
+    for (const ScreenCapture::Request& r : requests) {
+        std::filesystem::path file = capture_dir_ / r.file_name;
+        if (std::string problem = capture_enlarged(*renderer_, game_->world(), {width_, height_}, r.multiplier, shown, file);
+            !problem.empty())
+            log_error("screen capture " + file.string() + ": " + problem);
+        else
+            log_info("screen capture: wrote " + file.string() + " (" + std::to_string(width_ * r.multiplier) + "x" +
+                     std::to_string(height_ * r.multiplier) + ")");
+    }
+}
+
+void DesktopGame::install_services() {
+    World& world = game_->world();
+    // Links go to the system's URL service: SDL hands the address over as one argument, no shell.
+    world.links().set_system([](const std::string& address) {
+        if (SDL_OpenURL(address.c_str()) != 0) log_warning("cannot open " + address + ": " + SDL_GetError());
+    });
+    world.capture().set_renderer(largest_capture_side());
+    capture_dir_ = desktop_.capture_dir ? *desktop_.capture_dir : pictures_folder();
+}
+
+// The mouse's motion and wheel since the last frame, as the axes the screenshot camera flies by.
+void DesktopGame::feed_mouse_axes() {
+    Input& input = game_->world().input();
+    input.set_axis("Mouse X", mouse_motion_.x);
+    input.set_axis("Mouse Y", mouse_motion_.y);
+    input.set_axis("Mouse ScrollWheel", mouse_wheel_);
+    mouse_motion_ = Vec2(0.0f);
+    mouse_wheel_ = 0.0f;
+}
+
+// With --screenshot-dir every scene gets the screenshot camera: on its camera, or on an object of
+// its own where the scene has none (a menu), so that F still captures.
+void DesktopGame::offer_screenshot_camera() {
+    World& world = game_->world();
+    if (!desktop_.capture_dir || camera_offered_ == &world.active_scene() || world.loading()) return;
+    camera_offered_ = &world.active_scene();
+    if (world.find_first<ScreenShotScript>()) return;
+    Camera* camera = world.find_first<Camera>();
+    GameObject* holder = camera ? &camera->game_object() : world.create("ScreenShotCamera");
+    holder->add_component<ScreenShotScript>();
 }
 
 void DesktopGame::run_frame(float dt) {
@@ -422,6 +504,7 @@ int DesktopGame::run() {
         return 1;
     }
     game_->world().set_render_hook([this] { draw(); });
+    install_services();
     if (desktop_.screenshot_dir) return screenshots();
     audio_ = std::make_unique<DesktopAudio>();
     if (!audio_->playing()) log_warning("no sound device, playing silently: " + audio_->problem());
@@ -451,6 +534,8 @@ int DesktopGame::play() {
         if (pointers_.focused() && !SDL_IsTextInputActive()) SDL_StartTextInput();
         if (!pointers_.focused() && SDL_IsTextInputActive()) SDL_StopTextInput();
         pointers_.flush(lay_out_ui(world, static_cast<float>(width_), static_cast<float>(height_)), recorder_.get());
+        feed_mouse_axes();
+        offer_screenshot_camera();
         double now = seconds_now();
         float real = static_cast<float>(std::clamp(now - last, 0.0, static_cast<double>(kLongestFrame)));
         last = now;
