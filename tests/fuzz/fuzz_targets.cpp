@@ -69,6 +69,39 @@ void quiet() {
     log_clear();
 }
 
+// The input with a checksum line that matches what comes before it, so that mutations reach the
+// entries instead of stopping at a checksum mismatch.
+std::string sealed(std::string_view input) {
+    std::string body(input.substr(0, input.rfind("\nchecksum ") + 1));  // all of it when there is none
+    if (!body.empty() && body.back() != '\n') body += '\n';
+    std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a 64, as the store writes it
+    for (unsigned char c : body) h = (h ^ c) * 0x100000001b3ull;
+    char line[32];
+    std::snprintf(line, sizeof line, "checksum %016llx\n", static_cast<unsigned long long>(h));
+    return body + line;
+}
+
+// Opens the file as the store does; what loaded must save and load back the same.
+std::string round_trip(const fs::path& dir, std::string_view text) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove(entry.path(), ec);
+    const fs::path file = dir / "prefs.txt";
+    write_file(file, text);
+    std::string loaded;
+    std::uint64_t hash = 0;
+    {
+        Preferences store;
+        store.open(file);
+        loaded = store.describe();
+        hash = store.hash();
+        store.save();
+    }
+    Preferences again;
+    again.open(file);
+    if (again.describe() != loaded || again.hash() != hash) return "what loaded did not save and load back the same";
+    return {};
+}
+
 }  // namespace
 
 std::string scene(std::string_view input) {
@@ -122,43 +155,6 @@ std::string script(std::string_view input) {
         return "a failed script's message is not one line";
     return {};
 }
-
-namespace {
-
-// The input with a checksum line that matches what comes before it, so that mutations reach the
-// entries instead of stopping at a checksum mismatch.
-std::string sealed(std::string_view input) {
-    std::string body(input.substr(0, input.rfind("\nchecksum ") + 1));  // all of it when there is none
-    if (!body.empty() && body.back() != '\n') body += '\n';
-    std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a 64, as the store writes it
-    for (unsigned char c : body) h = (h ^ c) * 0x100000001b3ull;
-    char line[32];
-    std::snprintf(line, sizeof line, "checksum %016llx\n", static_cast<unsigned long long>(h));
-    return body + line;
-}
-
-// Opens the file as the store does; what loaded must save and load back the same.
-std::string round_trip(const fs::path& dir, std::string_view text) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove(entry.path(), ec);
-    const fs::path file = dir / "prefs.txt";
-    write_file(file, text);
-    std::string loaded;
-    std::uint64_t hash = 0;
-    {
-        Preferences store;
-        store.open(file);
-        loaded = store.describe();
-        hash = store.hash();
-        store.save();
-    }
-    Preferences again;
-    again.open(file);
-    if (again.describe() != loaded || again.hash() != hash) return "what loaded did not save and load back the same";
-    return {};
-}
-
-}  // namespace
 
 std::string prefs(std::string_view input) {
     quiet();
