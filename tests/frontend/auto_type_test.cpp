@@ -1,6 +1,6 @@
 // The briefing typewriter: the panel drops to (0, -70), the text types two frames a letter after a
 // 2.5 s wait in game time, then the controls show; a missing one ends the reveal there. The
-// briefing prefabs load into a scene as a level would place them.
+// briefing prefab loads into a scene as a level or an episode would place it.
 
 #include "frontend/auto_type.hpp"
 
@@ -152,8 +152,8 @@ TEST_F(AutoTypeTest, AMissingControlEndsTheRevealThere) {
     EXPECT_TRUE(log_contains("no active object named 'Joystick'"));
 }
 
-// The two prefabs, placed as a scene places them: the panel, and the text inside it.
-TEST(BriefingPrefabs, LoadAsAPanelWithItsTypewriter) {
+// The prefab, placed as a scene places it with its own briefing.
+TEST(BriefingPrefab, LoadsAsAPanelWithItsTypewriter) {
     namespace fs = std::filesystem;
     register_game_types();
     log_set_echo(false);
@@ -161,8 +161,8 @@ TEST(BriefingPrefabs, LoadAsAPanelWithItsTypewriter) {
     fs::create_directories(dir / "scenes");
     fs::create_directory_symlink(fs::path(FURROW_ASSET_DIR) / "prefabs", dir / "prefabs");
     std::ofstream(dir / "scenes" / "Yard.json") << R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
-        "children": [{"name": "Briefing", "prefab": "briefing", "children": [{"name": "Text", "prefab": "briefing_text",
-        "components": [{"type": "Text", "text": "Plough the field."}]}]}]}]})";
+        "children": [{"name": "Briefing", "prefab": "briefing",
+        "override": {"Text": {"components": [{"type": "Text", "text": "Plough the field."}]}}}]}]})";
     {
         World w(dir);
         w.load_scene("Yard");
