@@ -1,11 +1,25 @@
 #include "ads/ads_manager.hpp"
 
+#include <exception>
+
+#include "ads/ads_config.hpp"
+#include "ads/game_ids.hpp"
+#include "ads/rewarded_video_requester.hpp"
 #include "core/preference_keys.hpp"
-#include "platform/log.hpp"
+#include "platform/ad_networks/ad_log.hpp"
 #include "platform/type_registry.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
+namespace {
+
+// Between two readiness tests of an interstitial, and of the Vanta Ads banner.
+constexpr float kAttemptSeconds = 0.1f;
+constexpr float kBannerAttemptSeconds = 0.5f;
+// From a shown interstitial to its network's reload.
+constexpr float kReloadSeconds = 3.0f;
+
+}  // namespace
 
 void AdsManager::on_load() {
     // The first ad object serves the whole run; a later copy (a scene loaded again) removes itself
@@ -21,9 +35,61 @@ void AdsManager::on_load() {
 
 void AdsManager::on_destroy() {
     if (adsInitializer.get() == this) adsInitializer.reset();
+    if (networks_) networks_.vanta_ads->remove_listener(*this);
+}
+
+void AdsManager::on_application_pause(bool paused) { OnApplicationPause(paused ? 1 : 0); }
+
+AdClients& AdsManager::networks() {
+    if (networks_) return networks_;
+    std::string error;
+    if (auto config = load_ads_config(ads_config_file(world().asset_dir()), error)) {
+        apply(*config);
+        networks_ = connect_ad_clients(game_object(), {appId, rewarded_vanta_ads});
+    } else {
+        ad_log_error("ads are off for this run: " + error);
+        ads_off_ = true;
+        networks_ = disconnected_ad_clients();
+    }
+    return networks_;
+}
+
+// Ids and placements the scene left empty take the configured ones; the keys are the
+// configuration's alone.
+void AdsManager::apply(const AdsConfig& c) {
+    auto fill = [](std::string& field, const std::string& value) {
+        if (field.empty()) field = value;
+    };
+    fill(vantaId, c.vanta_game_id);
+    vantaTestMode = vantaTestMode || c.vanta_test_mode;
+    fill(non_rewarded_vanta_ads, c.vanta_interstitial_placement);
+    fill(my_non_rewarded_vanta_ads, c.vanta_second_interstitial_placement);
+    fill(adUnitIdInterstitial1, c.admob_interstitial_unit_1);
+    fill(adUnitIdInterstitial2, c.admob_interstitial_unit_2);
+    fill(rewarded_vanta_ads, c.vanta_rewarded_placement);
+    fill(appId, c.admob_app_id);
+    fill(adUnitIdBanner, c.admob_banner_unit);
+    fill(banner_vanta_ads, c.vanta_banner_placement);
+    IronSource_appKey = c.iron_source_app_key;
+    AppLovin_SDK_KEY = c.applovin_sdk_key;
+    GameIds::admobBannerId = c.game_ids_admob_banner;
+    GameIds::admobInterstitialId = c.game_ids_admob_interstitial;
+    GameIds::vantaId = c.game_ids_vanta_id;
+    GameIds::rateusUrl = c.game_ids_rate_us_url;
 }
 
 void AdsManager::MyStart() {
+    AdClients& n = networks();
+    n.admob->initialize([] {});
+    n.vanta_ads->add_listener(*this);
+    n.vanta_ads->initialize(vantaId, vantaTestMode);
+    n.iron_source->init(IronSource_appKey);
+    n.applovin->set_sdk_key(AppLovin_SDK_KEY);
+    n.applovin->initialize();
+    n.applovin->preload_interstitial();
+    LoadAdmobInterstitialRequest01();
+    n.vanta_ads->load(non_rewarded_vanta_ads);
+    n.iron_source->load_interstitial();
     if (prefs().get_int(kRemoveAds, 0) == 1) {
         isAdsRemoved = true;
         HideAllTypeOfBannerAds();
@@ -33,50 +99,216 @@ void AdsManager::MyStart() {
     ShowAdmobBannerRequest();
 }
 
+// ---- interstitials ---------------------------------------------------------------------------
+
 void AdsManager::ShowInterstitialAdsInCounter() {
     if (isAdsRemoved) return;
     ++interstitialRequests;
-    int k = currentAdCounter;
-    currentAdCounter = k + 1;
-    if (k == 1 || k == 4) {
-        ShowAppLovinInterstitial();
-    } else if (k != 0 && k != 2 && k != 3 && k != 5) {
-        currentAdCounter = 0;
+    networks();
+    if (ads_off_) return;
+    rotate();
+}
+
+void AdsManager::rotate() {
+    if (isAdsRemoved) return;
+    try {
+        int k = currentAdCounter;
+        currentAdCounter = k + 1;
+        switch (k) {
+            case 0:
+            case 3:
+            case 5: start_sequence(ShowIronSourceInterstitialAdsWhenReady()); break;
+            case 1:
+            case 4: ShowAppLovinInterstitial(); break;
+            case 2: start_sequence(ShowAdmobInterstitialAds01WhenReady()); break;
+            default:
+                currentAdCounter = 0;
+                start_sequence(ShowVantaAdWhenReady01());
+                break;
+        }
+    } catch (const std::exception& e) {
+        ad_log_error(e.what());
     }
 }
 
-// The networks are not connected yet: the operations below keep their callers' contracts
-// (nothing shows) until they are.
-void AdsManager::LoadAdmobInterstitialRequest01() {}
-void AdsManager::LoadAdmobInterstitialRequest02() {}
-void AdsManager::ShowAdmobInterstitialAds01() {}
-void AdsManager::ShowAdmobInterstitialAds02() {}
-void AdsManager::ShowVantaAds01() {}
-void AdsManager::ShowVantaAds02() {}
-void AdsManager::ShowAppLovinInterstitial() { log_info("Showing interstitial ad"); }
-void AdsManager::ShowIronSourceInterstitial() {}
-void AdsManager::LoadAllTypesOfAdsWithDelay(int) {}
-
-void AdsManager::OnApplicationPause(int paused) {
-    log_info(std::string("vanta-script: OnApplicationPause = ") + (paused ? "True" : "False"));
+Sequence AdsManager::ShowIronSourceInterstitialAdsWhenReady() {
+    ironSourceAdWaitCounter = 0;
+    while (ironSourceAdWaitCounter < IronSourceAdsMaxWait && !networks().iron_source->is_interstitial_ready()) {
+        ++ironSourceAdWaitCounter;
+        co_await seconds(kAttemptSeconds);
+    }
+    if (ironSourceAdWaitCounter < IronSourceAdsMaxWait) {
+        networks().iron_source->show_interstitial();
+        LoadAllTypesOfAdsWithDelay(3);
+    } else {
+        rotate();
+    }
+    ironSourceAdWaitCounter = 0;
 }
 
-void AdsManager::ShowAdmobBannerRequest() {}
-void AdsManager::HandleOnAdLoaded() { bannerNetwork_id = 0; }
+Sequence AdsManager::ShowAppLovinInterstitialAdsWhenReady() {
+    appLovinAdWaitCounter = 0;
+    while (appLovinAdWaitCounter < AppLovinAdsMaxWait && !networks().applovin->has_preloaded_interstitial()) {
+        ++appLovinAdWaitCounter;
+        co_await seconds(kAttemptSeconds);
+    }
+    if (appLovinAdWaitCounter < AppLovinAdsMaxWait) {
+        networks().applovin->show_interstitial();
+        LoadAllTypesOfAdsWithDelay(2);
+    } else {
+        rotate();
+    }
+    appLovinAdWaitCounter = 0;
+}
+
+Sequence AdsManager::ShowAdmobInterstitialAds01WhenReady() {
+    while (admobAdsAttemptCounter < AdmobAds_Max_Attempts && !networks().admob->is_loaded(interstitial1)) {
+        ++admobAdsAttemptCounter;
+        co_await seconds(kAttemptSeconds);
+    }
+    if (admobAdsAttemptCounter < AdmobAds_Max_Attempts) {
+        networks().admob->show(interstitial1);
+        LoadAllTypesOfAdsWithDelay(0);
+    } else {
+        rotate();
+    }
+    admobAdsAttemptCounter = 0;
+}
+
+// Slot 2 ends by asking for a fresh slot-1 ad, whether it showed or gave up.
+Sequence AdsManager::ShowAdmobInterstitialAds02WhenReady() {
+    while (admobAdsAttemptCounter < AdmobAds_Max_Attempts && !networks().admob->is_loaded(interstitial2)) {
+        ++admobAdsAttemptCounter;
+        co_await seconds(kAttemptSeconds);
+    }
+    if (admobAdsAttemptCounter < AdmobAds_Max_Attempts) {
+        LoadAdmobInterstitialRequest01();
+        networks().admob->show(interstitial2);
+    } else {
+        LoadAdmobInterstitialRequest01();
+        rotate();
+    }
+    admobAdsAttemptCounter = 0;
+}
+
+// A Vanta Ads step that finds no ad ends the request without a word.
+Sequence AdsManager::ShowVantaAdWhenReady01() {
+    while (vantaAdsAttemptCounter < VantaAds_Max_Attempts && !networks().vanta_ads->is_ready(non_rewarded_vanta_ads)) {
+        ++vantaAdsAttemptCounter;
+        co_await seconds(kAttemptSeconds);
+    }
+    if (vantaAdsAttemptCounter < VantaAds_Max_Attempts) {
+        networks().vanta_ads->show(non_rewarded_vanta_ads);
+        LoadAllTypesOfAdsWithDelay(1);
+    }
+    vantaAdsAttemptCounter = 0;
+}
+
+Sequence AdsManager::ShowVantaAdWhenReady02() {
+    while (vantaAdsAttemptCounter < VantaAds_Max_Attempts &&
+           !networks().vanta_ads->is_ready(my_non_rewarded_vanta_ads)) {
+        ++vantaAdsAttemptCounter;
+        co_await seconds(kAttemptSeconds);
+    }
+    if (vantaAdsAttemptCounter < VantaAds_Max_Attempts) networks().vanta_ads->show(my_non_rewarded_vanta_ads);
+    vantaAdsAttemptCounter = 0;
+}
+
+void AdsManager::ShowAdmobInterstitialAds01() { start_sequence(ShowAdmobInterstitialAds01WhenReady()); }
+void AdsManager::ShowAdmobInterstitialAds02() { start_sequence(ShowAdmobInterstitialAds02WhenReady()); }
+void AdsManager::ShowVantaAds01() { start_sequence(ShowVantaAdWhenReady01()); }
+void AdsManager::ShowVantaAds02() { start_sequence(ShowVantaAdWhenReady02()); }
+void AdsManager::ShowIronSourceInterstitial() { start_sequence(ShowIronSourceInterstitialAdsWhenReady()); }
+
+void AdsManager::ShowAppLovinInterstitial() {
+    ad_log_info("Showing interstitial ad");
+    start_sequence(ShowAppLovinInterstitialAdsWhenReady());
+}
+
+// Every load makes a new handle; the previous one is dropped as it is.
+void AdsManager::LoadAdmobInterstitialRequest01() {
+    AdMobClient& admob = *networks().admob;
+    interstitial1 = admob.create_interstitial(adUnitIdInterstitial1);
+    admob.load(interstitial1, {});
+}
+
+void AdsManager::LoadAdmobInterstitialRequest02() {
+    AdMobClient& admob = *networks().admob;
+    interstitial2 = admob.create_interstitial(adUnitIdInterstitial2);
+    admob.load(interstitial2, {});
+}
+
+void AdsManager::LoadAllTypesOfAdsWithDelay(int localAdID) { start_sequence(reload_after_delay(localAdID)); }
+
+Sequence AdsManager::reload_after_delay(int localAdID) {
+    co_await seconds(kReloadSeconds);
+    switch (localAdID) {
+        case 0: LoadAdmobInterstitialRequest01(); break;
+        case 1: networks().vanta_ads->load(non_rewarded_vanta_ads); break;
+        case 2: networks().applovin->preload_interstitial(); break;
+        case 3: networks().iron_source->load_interstitial(); break;
+        default: break;
+    }
+}
+
+void AdsManager::OnApplicationPause(int paused) {
+    ad_log_info(std::string("vanta-script: OnApplicationPause = ") + (paused ? "True" : "False"));
+    networks().iron_source->on_application_pause(paused != 0);
+}
+
+// ---- banner ----------------------------------------------------------------------------------
+
+void AdsManager::ShowAdmobBannerRequest() {
+    AdMobClient& admob = *networks().admob;
+    bannerView = admob.create_banner(adUnitIdBanner);
+    AdMobClient::BannerEvents events;
+    events.loaded = [this] { HandleOnAdLoaded(); };
+    events.failed_to_load = [this] { HandleOnAdFailedToLoad(); };
+    events.opened = [this] { HandleOnAdOpened(); };
+    events.closed = [this] { HandleOnAdClosed(); };
+    events.leaving_application = [this] { HandleOnAdLeavingApplication(); };
+    admob.set_banner_events(bannerView, std::move(events));
+    admob.load_banner(bannerView, {});
+}
+
+void AdsManager::HandleOnAdLoaded() {
+    bannerNetwork_id = 0;
+    ShowAdmobBanner();
+}
+
+// AdMob is not asked for a banner again during the run.
 void AdsManager::HandleOnAdFailedToLoad() {
     bannerNetwork_id = 1;
     ShowAppLovinBanner();
 }
+
 void AdsManager::HandleOnAdOpened() {}
 void AdsManager::HandleOnAdClosed() {}
 void AdsManager::HandleOnAdLeavingApplication() {}
 
-// No network carries a banner yet, so there is nothing to show or hide.
-void AdsManager::ShowAdmobBanner() {}
-void AdsManager::HideAdmobBannerAd() {}
-void AdsManager::DestroyAdmobBannerAd() {}
-void AdsManager::ShowAppLovinBanner() { log_info("Showing banner ad"); }
-void AdsManager::HideAppLovinBanner() {}
+// Once ads are removed no banner comes back: not from a load that ends later, nor from a
+// screen's banner status.
+void AdsManager::ShowAdmobBanner() {
+    if (bannerView != 0 && !isAdsRemoved) networks().admob->show_banner(bannerView);
+}
+
+void AdsManager::HideAdmobBannerAd() {
+    if (bannerView != 0) networks().admob->hide_banner(bannerView);
+}
+
+void AdsManager::DestroyAdmobBannerAd() {
+    if (bannerView == 0) return;
+    networks().admob->destroy_banner(bannerView);
+    bannerView = 0;
+}
+
+void AdsManager::ShowAppLovinBanner() {
+    if (isAdsRemoved) return;
+    ad_log_info("Showing banner ad");
+    networks().applovin->show_banner(AppLovinClient::kCenter, AppLovinClient::kTop);
+}
+
+void AdsManager::HideAppLovinBanner() { networks().applovin->hide_banner(); }
 
 void AdsManager::HideAllTypeOfBannerAds() {
     isAdsRemoved = true;
@@ -86,41 +318,76 @@ void AdsManager::HideAllTypeOfBannerAds() {
         HideAdmobBannerAd();
 }
 
-void AdsManager::ShowVantaBanner() {}
+void AdsManager::ShowVantaBanner() {
+    if (isAdsRemoved) return;
+    networks().vanta_ads->set_banner_position(VantaAdsClient::BannerPosition::top_center);
+    start_sequence(ShowVantaBannerWhenReady());
+}
 
-void AdsManager::ShowVantaRewardedAd(Behaviour& referClass) { myRefClass = Ref<Behaviour>(&referClass); }
+Sequence AdsManager::ShowVantaBannerWhenReady() {
+    int bannerAttemptsCounter = 0;
+    while (!networks().vanta_ads->is_ready(banner_vanta_ads)) {
+        ++bannerAttemptsCounter;
+        co_await seconds(kBannerAttemptSeconds);
+        if (bannerAttemptsCounter >= Vanta_BannerAds_Max_Attempts) co_return;
+    }
+    if (!isAdsRemoved) networks().vanta_ads->show_banner(banner_vanta_ads);
+}
+
+// ---- rewarded video --------------------------------------------------------------------------
+
+void AdsManager::ShowVantaRewardedAd(Behaviour& referClass) {
+    if (isAdsRemoved) {
+        ad_log_info("ads are removed: no rewarded video");
+        return;
+    }
+    myRefClass = Ref<Behaviour>(&referClass);
+    networks().vanta_ads->show(rewarded_vanta_ads);
+}
 
 void AdsManager::ShowVantaRewardedAd(GameObject* referClass) {
     Behaviour* requester = referClass ? referClass->get_component<Behaviour>() : nullptr;
-    myRefClass = Ref<Behaviour>(requester);
+    if (!requester) {
+        ad_log_error("ShowVantaRewardedAd: the requester carries no behaviour");
+        return;
+    }
+    ShowVantaRewardedAd(*requester);
 }
 
-bool AdsManager::CheckVantaRewardedVideoAvailable() { return false; }
+bool AdsManager::CheckVantaRewardedVideoAvailable() { return networks().vanta_ads->is_ready(rewarded_vanta_ads); }
 
 void AdsManager::OnVantaAdsReady(const std::string&) {}
 void AdsManager::OnVantaAdsDidError(const std::string&) {}
 void AdsManager::OnVantaAdsDidStart(const std::string&) {}
 
-void AdsManager::OnVantaAdsDidFinish(const std::string& placementId, const std::string& showResult) {
-    if (showResult == "failed" && placementId == rewarded_vanta_ads)
-        log_warning("The ad did not finish due to an error.");
+void AdsManager::OnVantaAdsDidFinish(const std::string& placementId, ShowResult showResult) {
+    bool rewarded = placementId == rewarded_vanta_ads;
+    if (showResult == ShowResult::failed && rewarded) ad_log_warning("The ad did not finish due to an error.");
+    Behaviour* requester = myRefClass.get();
     myRefClass.reset();
+    // What a video pays is the requester's business: it hears whether it played to its end.
+    if (auto* r = dynamic_cast<RewardedVideoRequester*>(requester); r && rewarded)
+        r->rewarded_video_ended(showResult == ShowResult::finished);
 }
 
 void AdsManager::VantaAdsDidFinishByName(const std::string& placement_and_result) {
     std::size_t space = placement_and_result.rfind(' ');
-    if (space == std::string::npos) {
-        log_error("OnVantaAdsDidFinish: expected \"PLACEMENT RESULT\", got \"" + placement_and_result + "\"");
+    ShowResult result;
+    if (space == std::string::npos || !parse_show_result(placement_and_result.substr(space + 1), result)) {
+        ad_log_error("OnVantaAdsDidFinish: expected \"PLACEMENT failed|skipped|finished\", got \"" +
+                     placement_and_result + "\"");
         return;
     }
-    OnVantaAdsDidFinish(placement_and_result.substr(0, space), placement_and_result.substr(space + 1));
+    OnVantaAdsDidFinish(placement_and_result.substr(0, space), result);
 }
 
-void AdsManager::GooglePlayServicesActivator() { log_info("Play Games: nothing to activate on this platform"); }
+void AdsManager::GooglePlayServicesActivator() { networks().play_games->activate(); }
+
+// ---- by name ---------------------------------------------------------------------------------
 
 void AdsManager::fields(FieldVisitor& v) {
-    // The keys and limits are shared by every instance; the limits are constants, so a write to
-    // them changes nothing.
+    // The keys are shared by every instance; the limits are constants, so a write to them
+    // changes nothing.
     v("IronSource_appKey", IronSource_appKey);
     v("AppLovin_SDK_KEY", AppLovin_SDK_KEY);
     int vanta_max = VantaAds_Max_Attempts, admob_max = AdmobAds_Max_Attempts,
@@ -185,7 +452,6 @@ void AdsManager::methods(MethodTable<AdsManager>& m) {
     m.add("OnVantaAdsReady", &AdsManager::OnVantaAdsReady);
     m.add("OnVantaAdsDidError", &AdsManager::OnVantaAdsDidError);
     m.add("OnVantaAdsDidStart", &AdsManager::OnVantaAdsDidStart);
-    // By name the two arguments travel as one text, "PLACEMENT RESULT".
     m.add("OnVantaAdsDidFinish", &AdsManager::VantaAdsDidFinishByName);
     m.add("GooglePlayServicesActivator", &AdsManager::GooglePlayServicesActivator);
 }

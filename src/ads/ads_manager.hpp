@@ -3,15 +3,21 @@
 // `adsInitializer`. It starts the four ad networks, serves interstitial requests by a rotation of
 // seven steps over them, carries the top banner (AdMob, or AppLovin once AdMob fails), and shows
 // the rewarded video. Requests return at once; the caller relies on no result.
+//
+// The networks' callbacks reach it on the main thread at the start of a frame (the clients queue
+// them to the frame loop), never from inside a call it makes. Every wait is in game time.
 
 #include <string>
 
+#include "platform/ad_networks/ad_clients.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/type_registry.hpp"
 
 namespace furrow {
 
-class AdsManager : public Behaviour {
+struct AdsConfig;
+
+class AdsManager : public Behaviour, public VantaAdsListener {
     FURROW_TYPE(AdsManager)
 
 public:
@@ -119,20 +125,51 @@ public:
     void OnVantaAdsReady(const std::string& placementId);
     void OnVantaAdsDidError(const std::string& message);
     void OnVantaAdsDidStart(const std::string& placementId);
-    /// `showResult` is "failed", "skipped" or "finished".
-    void OnVantaAdsDidFinish(const std::string& placementId, const std::string& showResult);
+    /// A failure of the rewarded placement is logged; the requester hears how its video ended.
+    void OnVantaAdsDidFinish(const std::string& placementId, ShowResult showResult);
 
     /// Activates the Google Play Games platform.
     void GooglePlayServicesActivator();
 
+    /// True when the ad configuration could not be read: no network runs in this run.
+    bool ads_off() const { return ads_off_; }
+
     void on_load() override;
     void on_destroy() override;
+    void on_application_pause(bool paused) override;
     void fields(FieldVisitor& v) override;
     static void methods(MethodTable<AdsManager>& m);
 
 private:
+    // The show sequences: the first readiness test runs inside the call that starts them, the
+    // next ones 0.1 s of game time apart.
+    Sequence ShowIronSourceInterstitialAdsWhenReady();
+    Sequence ShowAppLovinInterstitialAdsWhenReady();
+    Sequence ShowAdmobInterstitialAds01WhenReady();
+    Sequence ShowAdmobInterstitialAds02WhenReady();
+    Sequence ShowVantaAdWhenReady01();
+    Sequence ShowVantaAdWhenReady02();
+    Sequence ShowVantaBannerWhenReady();
+    Sequence reload_after_delay(int localAdID);
+
+    /// One step of the rotation: the callers' requests and the show sequences' give-ups.
+    void rotate();
+    /// The networks, connected on first use: simulated when the configuration reads, else none.
+    AdClients& networks();
+    void apply(const AdsConfig& config);
+
+    // The Vanta Ads listener, passed on to the operations of the same meaning.
+    void vanta_ads_ready(const std::string& placement) override { OnVantaAdsReady(placement); }
+    void vanta_ads_error(const std::string& message) override { OnVantaAdsDidError(message); }
+    void vanta_ads_started(const std::string& placement) override { OnVantaAdsDidStart(placement); }
+    void vanta_ads_finished(const std::string& placement, ShowResult result) override {
+        OnVantaAdsDidFinish(placement, result);
+    }
     /// OnVantaAdsDidFinish called by name, with "PLACEMENT RESULT" as its one argument.
     void VantaAdsDidFinishByName(const std::string& placement_and_result);
+
+    AdClients networks_;
+    bool ads_off_ = false;
 };
 
 }  // namespace furrow

@@ -40,6 +40,8 @@ public:
     virtual void on_collision_stay(const Collision&) {}
     virtual void on_collision_leave(const Collision&) {}
     virtual void on_destroy() {}
+    /// The app went to the background (true) or came back (false).
+    virtual void on_application_pause(bool /*paused*/) {}
 
     // Calls by name, in scaled time.
     void invoke(std::string_view method, float delay);

@@ -1,5 +1,6 @@
 #include "platform/engine_types.hpp"
 
+#include "platform/ad_networks/simulated_ad_network.hpp"
 #include "platform/audio.hpp"
 #include "platform/effects/animation.hpp"
 #include "platform/effects/animator.hpp"
@@ -90,6 +91,9 @@ void register_engine_types() {
     r.add<VehicleTouchInput>();
     r.add<OrbitCamera>();
     r.add<VehicleMenu>();
+
+    // The simulated ad networks (ad_networks/).
+    r.add<SimulatedAdNetwork>();
 }
 
 }  // namespace furrow

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/engine_types.hpp"
 #include "platform/json_fields.hpp"
@@ -446,6 +447,7 @@ void World::frame(float real_seconds) {
                                                      : time_.smooth_delta_time * 0.8f + time_.delta_time * 0.2f;
     ++time_.frame_count;
     input_.begin_frame(time_.frame_count);
+    run_posted();
 
     run_first_frames();
     const auto physics_start = std::chrono::steady_clock::now();
@@ -468,6 +470,22 @@ void World::frame(float real_seconds) {
     if (render_hook_) render_hook_();
     end_of_frame();
     prefs_.tick(time_.real_time);
+}
+
+void World::post(Behaviour& owner, std::function<void()> fn) { posted_.push_back({Ref<Behaviour>(&owner), std::move(fn)}); }
+
+// What a posted call posts runs in the next frame.
+void World::run_posted() {
+    std::vector<Posted> due = std::exchange(posted_, {});
+    for (Posted& p : due)
+        if (Behaviour* b = p.owner.get()) guard(*b, "posted call", p.fn);
+}
+
+void World::application_pause(bool paused) {
+    std::vector<Ref<Behaviour>> all(behaviours_.begin(), behaviours_.end());
+    for (const Ref<Behaviour>& ref : all)
+        if (Behaviour* b = ref.get(); b && b->enabled_ && b->game_object().active_in_hierarchy())
+            guard(*b, "on_application_pause", [&] { b->on_application_pause(paused); });
 }
 
 void World::end_of_frame() {

@@ -153,6 +153,13 @@ public:
     /// Runs one frame of `real_seconds` real time.
     void frame(float real_seconds);
 
+    /// Runs `fn` at the start of the next frame, before its input, unless `owner` is gone by then;
+    /// what it raises is logged with `owner` named. Events from outside the frame loop (an ad
+    /// network's callbacks) reach the game this way: on the main thread, between frames.
+    void post(Behaviour& owner, std::function<void()> fn);
+    /// The app went to the background (true) or came back (false): every behaviour is told.
+    void application_pause(bool paused);
+
     // Scheduling (used by Behaviour).
     void schedule_invoke(Behaviour& b, std::string_view method, float delay, float rate);
     void cancel_invokes(const Behaviour& b, std::string_view method);
@@ -189,11 +196,16 @@ private:
         double start;
         double due;
     };
+    struct Posted {
+        Ref<Behaviour> owner;
+        std::function<void()> fn;
+    };
     struct PendingAsync {
         std::shared_ptr<AsyncLoad> op;
         std::unique_ptr<class SceneBuilder> builder;
     };
 
+    void run_posted();
     void run_first_frames();
     void run_physics(float dt);
     void run_due();
@@ -227,6 +239,7 @@ private:
     std::size_t dead_behaviours_ = 0;
     std::vector<Ref<Behaviour>> sequence_owners_;
     std::vector<Invoke> invokes_;
+    std::vector<Posted> posted_;
     std::vector<ObjectId> destroy_queue_;
     std::vector<DelayedDestroy> delayed_destroys_;
     std::string pending_load_;

@@ -1,0 +1,48 @@
+#pragma once
+// What the simulated ad networks put on screen, and where: the banners at the top centre and the
+// card of a served interstitial or rewarded video over everything. GL-free, so that the desktop
+// loop hit-tests the card's close button on the same rectangles the renderer draws.
+
+#include <string>
+#include <vector>
+
+#include "render/view/ui_layout.hpp"
+
+namespace furrow {
+
+class World;
+class SimulatedAdNetwork;
+
+struct AdBannerView {
+    std::string network;  // as the player sees it
+    std::string placement;
+};
+
+struct AdCardView {
+    std::string network;
+    std::string placement;
+    bool rewarded = false;
+    float seconds_left = 0.0f;
+};
+
+/// What the ad networks show now: every visible banner, and the card covering the screen if any.
+struct AdScreen {
+    std::vector<AdBannerView> banners;
+    bool has_card = false;
+    AdCardView card;
+};
+
+AdScreen ad_screen(const World& world);
+/// The network whose card covers the screen (the game stands still under it), or null.
+SimulatedAdNetwork* covering_ad(const World& world);
+
+/// A banner of the standard 320x50 size (density-independent pixels, two reference pixels
+/// each on the 1280x720 reference screen), at the top centre.
+ScreenRect ad_banner_rect(const ScreenRect& screen, float scale);
+
+struct AdCardRects {
+    ScreenRect panel, title, kind, message, countdown, close;
+};
+AdCardRects ad_card_rects(const ScreenRect& screen, float scale);
+
+}  // namespace furrow
