@@ -354,7 +354,11 @@ void AdsManager::ShowVantaRewardedAd(GameObject* referClass) {
     ShowVantaRewardedAd(*requester);
 }
 
-bool AdsManager::CheckVantaRewardedVideoAvailable() { return networks().vanta_ads->is_ready(rewarded_vanta_ads); }
+bool AdsManager::CheckVantaRewardedVideoAvailable() {
+    bool ready = networks().vanta_ads->is_ready(rewarded_vanta_ads);
+    ad_log_info(std::string("rewarded video available: ") + (ready ? "True" : "False"));
+    return ready;
+}
 
 void AdsManager::OnVantaAdsReady(const std::string&) {}
 void AdsManager::OnVantaAdsDidError(const std::string&) {}

@@ -118,7 +118,7 @@ public:
     void ShowVantaRewardedAd(Behaviour& referClass);
     /// The same, by name: the requester is the first behaviour of `referClass`.
     void ShowVantaRewardedAd(GameObject* referClass);
-    /// Whether the rewarded placement is ready (logged when called by name).
+    /// Whether the rewarded placement is ready; the answer is written to the ad log too.
     bool CheckVantaRewardedVideoAvailable();
 
     // Vanta Ads listener callbacks.

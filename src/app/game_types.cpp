@@ -1,7 +1,9 @@
 #include "app/game_types.hpp"
 
 #include "ads/ads_manager.hpp"
+#include "ads/ads_test_panel.hpp"
 #include "ads/game_ids.hpp"
+#include "ads/rewarded_video_button.hpp"
 #include "core/loading_screen.hpp"
 #include "core/placeholder_scene_buttons.hpp"
 #include "core/scene_relays.hpp"
@@ -99,6 +101,8 @@ void register_game_types() {
     r.add<GamePlaySceneBackHandler>();
     r.add<AdsManager>();
     r.add<GameIds>();
+    r.add<AdsTestPanel>();
+    r.add<RewardedVideoButton>();
     r.add<SplashManager>();
     r.add<splash>();
     r.add<ZelStartLoading>();

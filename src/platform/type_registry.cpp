@@ -35,10 +35,6 @@ GameObject* value_object(const Value& v) {
     return nullptr;
 }
 
-void log_answer(const std::string& method, bool answer) {
-    log_info(method + " = " + (answer ? "True" : "False"));
-}
-
 bool convert_arg(const Value& in, ArgKind kind, Value& out) {
     switch (kind) {
         case ArgKind::none:

@@ -38,8 +38,6 @@ struct TypeInfo {
 /// Converts a call argument to the parameter's kind; false when it cannot (a string for an int).
 bool convert_arg(const Value& in, ArgKind kind, Value& out);
 GameObject* value_object(const Value& v);
-/// Logs the answer of a question called by name.
-void log_answer(const std::string& method, bool answer);
 
 /// A behaviour class's operations, registered once: name → member function with no argument or
 /// one int, float, string or object argument.
@@ -67,11 +65,9 @@ public:
         put(std::move(name), ArgKind::object,
             [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(value_object(v)); });
     }
-    /// A question: called by name, its answer has nowhere to go but the log ("NAME = True").
+    /// A question. Called by name its answer goes nowhere; one a tester asks logs it itself.
     void add(std::string name, bool (T::*fn)()) {
-        put(name, ArgKind::none, [fn, name](Component& c, const Value&) {
-            log_answer(name, (static_cast<T&>(c).*fn)());
-        });
+        put(std::move(name), ArgKind::none, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
     }
 
 private:

@@ -16,6 +16,14 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
+// Each network's colour, so that the player tells the served network at a glance.
+Color ad_accent(const std::string& network) {
+    if (network == "AdMob") return {0.26f, 0.52f, 0.96f, 1.0f};
+    if (network == "AppLovin") return {0.11f, 0.63f, 0.71f, 1.0f};
+    if (network == "IronSource") return {0.42f, 0.31f, 0.73f, 1.0f};
+    return {0.16f, 0.60f, 0.33f, 1.0f};
+}
+
 float luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
 Color greyed(const Color& c) {
@@ -87,6 +95,7 @@ void UiRenderer::draw(const UiLayout& layout, const UiExtras& extras, RenderStat
         }
     }
     batch_.set_transform({});
+    ads(extras.ads, layout.screen, scale);
     if (!extras.overlay.empty()) overlay(extras.overlay, layout.screen, std::max(scale, 1.0f));
     batch_.flush(stats);
     stats_ = nullptr;
@@ -256,6 +265,48 @@ void UiRenderer::overlay(const std::vector<std::string>& lines, const ScreenRect
         ScreenRect row{box.x + pad, box.y + box.h - pad - line_h * static_cast<float>(i + 1), width, line_h};
         text(lines[i], FontFace::regular, pixels, {0.85f, 1.0f, 0.85f, 1.0f}, row, "left", false, false);
     }
+}
+
+// The banners at the top, then the card over everything with the screen dimmed under it.
+void UiRenderer::ads(const AdScreen& ads, const ScreenRect& screen, float scale) {
+    const UvRect& white = sprites_.white().uv;
+    const Color ink{1.0f, 1.0f, 1.0f, 1.0f};
+    for (const AdBannerView& b : ads.banners) {
+        ScreenRect r = ad_banner_rect(screen, scale);
+        batch_.quad(r, white, ad_accent(b.network), UiInk::sprite);
+        float pad = 8.0f * scale;
+        ScreenRect badge{r.x + pad, r.y + r.h - pad - 22.0f * scale, 34.0f * scale, 22.0f * scale};
+        batch_.quad(badge, white, {1.0f, 0.8f, 0.2f, 1.0f}, UiInk::sprite);
+        text("Ad", FontFace::bold, static_cast<int>(14.0f * scale), {0.1f, 0.1f, 0.1f, 1.0f}, badge, "center", false,
+             false);
+        ScreenRect line{r.x, r.y + r.h * 0.42f, r.w, r.h * 0.52f};
+        text(b.network, FontFace::bold, static_cast<int>(28.0f * scale), ink, line, "center", false, true);
+        ScreenRect sub{r.x + pad, r.y + r.h * 0.06f, r.w - 2 * pad, r.h * 0.36f};
+        text("simulated banner  " + b.placement, FontFace::regular, static_cast<int>(13.0f * scale),
+             {1.0f, 1.0f, 1.0f, 0.85f}, sub, "center", false, false, &r);
+    }
+    if (!ads.has_card) return;
+    const AdCardView& c = ads.card;
+    batch_.quad(screen, white, {0.0f, 0.0f, 0.0f, 0.82f}, UiInk::sprite);
+    AdCardRects r = ad_card_rects(screen, scale);
+    Color accent = ad_accent(c.network);
+    sprites_.draw(batch_, sprites_.get("panel"), r.panel, scale, {0.97f, 0.97f, 0.97f, 1.0f});
+    // The header is rounded at the top only: its lower corners are squared off by a plain strip.
+    ScreenRect header{r.panel.x, r.title.y - 10.0f * scale, r.panel.w, r.panel.y + r.panel.h - r.title.y + 10.0f * scale};
+    sprites_.draw(batch_, sprites_.get("panel"), header, scale, accent);
+    batch_.quad({header.x, header.y, header.w, std::min(header.h * 0.5f, 24.0f * scale)}, white, accent, UiInk::sprite);
+    text(c.network, FontFace::bold, static_cast<int>(72.0f * scale), ink, r.title, "center", false, true);
+    const Color dark{0.15f, 0.15f, 0.18f, 1.0f};
+    text(c.rewarded ? "Rewarded video" : "Interstitial ad", FontFace::bold, static_cast<int>(34.0f * scale), dark,
+         r.kind, "center", false, false);
+    std::string message = c.rewarded ? "Watch it to the end for your reward.\nThe game waits until it closes."
+                                     : "A simulated ad: nothing is loaded or sent.\nThe game waits until it closes.";
+    text(message, FontFace::regular, static_cast<int>(28.0f * scale), dark, r.message, "center", true, false);
+    int left = std::max(0, static_cast<int>(std::ceil(c.seconds_left)));
+    std::string countdown = (c.rewarded ? "Reward in " : "Closes in ") + std::to_string(left) + " s";
+    text(countdown, FontFace::bold, static_cast<int>(32.0f * scale), accent, r.countdown, "left", false, false);
+    sprites_.draw(batch_, sprites_.get("button"), r.close, scale, Color(1.0f));
+    text("Close", FontFace::bold, static_cast<int>(36.0f * scale), ink, r.close, "center", false, true);
 }
 
 }  // namespace furrow

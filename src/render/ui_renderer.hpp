@@ -1,7 +1,7 @@
 #pragma once
 // Draws the interface in screen space over the scene: the screen fader's cover, then every
 // laid-out widget in order (images with their fill, texts, buttons' pressed and disabled looks,
-// sliders, input fields with a caret), then the frame-time overlay, gathered into one vertex
+// sliders, input fields with a caret), then the ad banners and card, then the frame-time overlay, gathered into one vertex
 // buffer and drawn as runs of pictures and of glyphs.
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/view/ad_overlay_layout.hpp"
 #include "render/font_atlas.hpp"
 #include "render/sprite_atlas.hpp"
 #include "render/ui_batch.hpp"
@@ -34,6 +35,8 @@ struct UiExtras {
     Color cover{0.0f};
     /// Lines of the frame-time overlay; none when empty.
     std::vector<std::string> overlay;
+    /// The ad networks' banners and card, drawn over every widget.
+    AdScreen ads;
 };
 
 class UiRenderer {
@@ -55,6 +58,7 @@ private:
                std::string_view alignment, bool wrap, bool shadow, const ScreenRect* clip = nullptr);
     void focus_ring(const ScreenRect& r, float scale);
     void overlay(const std::vector<std::string>& lines, const ScreenRect& screen, float scale);
+    void ads(const AdScreen& ads, const ScreenRect& screen, float scale);
 
     SpriteAtlas sprites_;
     FontAtlas fonts_;

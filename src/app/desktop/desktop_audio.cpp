@@ -74,4 +74,8 @@ void DesktopAudio::update(const World& world) {
     SDL_UnlockAudioDevice(device_);
 }
 
+void DesktopAudio::set_paused(bool paused) {
+    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 }  // namespace furrow

@@ -24,6 +24,8 @@ public:
     const std::string& problem() const { return problem_; }
     /// Hands what the world's sources play now to the mixer.
     void update(const World& world);
+    /// Holds the sound where it is (an ad covers the game) or lets it play on.
+    void set_paused(bool paused);
 
 private:
     static void fill(void* self, std::uint8_t* stream, int bytes);

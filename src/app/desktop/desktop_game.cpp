@@ -19,8 +19,11 @@
 #include "app/menu_focus.hpp"
 #include "app/pointer_input.hpp"
 #include "frontend/screen_shot_script.hpp"
+#include "platform/ad_networks/simulated_ad_network.hpp"
 #include "platform/log.hpp"
 #include "platform/render_model/camera.hpp"
+#include "platform/ui/button.hpp"
+#include "render/view/ad_overlay_layout.hpp"
 #include "render/renderer.hpp"
 #include "render/screenshot.hpp"
 #include "render/view/screen_cover.hpp"
@@ -111,6 +114,11 @@ private:
     Vec2 window_point(int x, int y) const;
     int finger_pointer(SDL_FingerID finger, bool create);
     void run_frame(float dt);
+    /// A frame while an ad covers the screen: the game stands still, the card plays on.
+    void covered_frame(SimulatedAdNetwork& ad, float dt);
+    /// The player's input to the card covering the screen: its close button, or the back key.
+    void card_input(const SDL_Event& e, SimulatedAdNetwork& ad);
+    void set_covered(bool covered);
     void draw();
     void update_size();
     void install_services();
@@ -144,6 +152,7 @@ private:
     bool quit_ = false;
     bool overlay_ = false;
     bool keep_awake_ = false;
+    bool covered_ = false;  // an ad's card covers the screen
     double draw_seconds_ = 0.0;
     FrameTimes times_;
 };
@@ -270,6 +279,12 @@ void DesktopGame::pad_axis(const SDL_ControllerAxisEvent& a) {
 void DesktopGame::handle(const SDL_Event& e) {
     World& world = game_->world();
     InputRecorder* rec = recorder_.get();
+    if (SimulatedAdNetwork* ad = covering_ad(world);
+        ad && e.type != SDL_QUIT && e.type != SDL_APP_TERMINATING && e.type != SDL_WINDOWEVENT &&
+        e.type != SDL_APP_WILLENTERBACKGROUND && e.type != SDL_APP_DIDENTERFOREGROUND) {
+        card_input(e, *ad);
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING: quit_ = true; break;
@@ -277,9 +292,15 @@ void DesktopGame::handle(const SDL_Event& e) {
             pointers_.release_all(rec);
             keys_.release_all(rec);
             world.prefs().save();
+            world.application_pause(true);
             break;
+        case SDL_APP_DIDENTERFOREGROUND: world.application_pause(false); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                world.application_pause(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                world.application_pause(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Nothing stays held down while the player is away.
                 pointers_.release_all(rec);
                 keys_.release_all(rec);
@@ -340,6 +361,43 @@ void DesktopGame::handle(const SDL_Event& e) {
     }
 }
 
+void DesktopGame::card_input(const SDL_Event& e, SimulatedAdNetwork& ad) {
+    bool close = false;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        std::string name = SDL_GetKeyName(e.key.keysym.sym);
+        if (name == "F3") overlay_ = !overlay_;
+        close = name == "Escape" || name == "AC Back";
+    } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) {
+        Vec2 p = e.type == SDL_FINGERDOWN
+                     ? Vec2{e.tfinger.x * static_cast<float>(width_), (1.0f - e.tfinger.y) * static_cast<float>(height_)}
+                     : window_point(e.button.x, e.button.y);
+        if (e.type == SDL_FINGERDOWN || (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)) {
+            ScreenRect screen{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)};
+            float scale = reference_scale(screen.w, screen.h);
+            close = ad_card_rects(screen, scale).close.contains(p);
+        }
+    }
+    if (close) ad.CloseAd();
+}
+
+// Nothing the player held goes on being held under the card, and the game's sound waits.
+void DesktopGame::set_covered(bool covered) {
+    if (covered == covered_) return;
+    covered_ = covered;
+    if (covered) {
+        pointers_.release_all(recorder_.get());
+        keys_.release_all(recorder_.get());
+        fingers_.clear();
+    }
+    if (audio_) audio_->set_paused(covered);
+}
+
+void DesktopGame::covered_frame(SimulatedAdNetwork& ad, float dt) {
+    ad.advance_card(dt);
+    draw();
+    if (!desktop_.screenshot_dir) SDL_GL_SwapWindow(window_);
+}
+
 // Medians over the last two seconds; the counts are the last frame's.
 std::vector<std::string> DesktopGame::overlay_lines() const {
     char a[96], b[96], c[96], d[96];
@@ -369,6 +427,7 @@ void DesktopGame::draw() {
     extras.edit_text = pointers_.edit_text();
     extras.caret_visible = (SDL_GetTicks() / 500) % 2 == 0;
     extras.cover = screen_cover(world);
+    extras.ads = ad_screen(world);
     if (overlay_) extras.overlay = overlay_lines();
     renderer_->draw(world, {width_, height_}, layout, extras);
     write_captures(extras);
@@ -495,6 +554,9 @@ int DesktopGame::run() {
             log_warning(std::string("no user data folder, progress is not kept: ") + SDL_GetError());
         }
     }
+    // A player watches the ad cards here: an interstitial stays up until it is closed or its
+    // countdown ends.
+    SimulatedAdNetwork::player_watching = true;
     game_ = std::make_unique<HeadlessGame>(options_);
     update_size();
     try {
@@ -539,8 +601,14 @@ int DesktopGame::play() {
         double now = seconds_now();
         float real = static_cast<float>(std::clamp(now - last, 0.0, static_cast<double>(kLongestFrame)));
         last = now;
-        run_frame(fixed ? game_->dt() : (frames == 0 ? game_->dt() : real));
-        ++frames;
+        SimulatedAdNetwork* ad = covering_ad(world);
+        set_covered(ad != nullptr);
+        if (ad) {
+            covered_frame(*ad, real);
+        } else {
+            run_frame(fixed ? game_->dt() : (frames == 0 ? game_->dt() : real));
+            ++frames;
+        }
         if (desktop_.bench_frames > 0 && frames >= desktop_.bench_frames) break;
         // Without vertical sync (a virtual display) the loop would spin; it rests to about 60 a second.
         if (desktop_.bench_frames == 0) {
@@ -566,6 +634,18 @@ int DesktopGame::play() {
     return 0;
 }
 
+// What only shows after a press: the scene runs half a second, the button is clicked, and the
+// picture is taken half a second later.
+struct PressedShot {
+    const char* scene;
+    const char* file;
+    const char* button;
+};
+constexpr PressedShot kPressedShots[] = {
+    {"AdsTestScene", "AdsTestScene_interstitial", "Canvas/Buttons/IronSourceShow"},
+    {"AdsTestScene", "AdsTestScene_rewarded_video", "Canvas/Buttons/RewardedVideo"},
+};
+
 int DesktopGame::screenshots() {
     const std::filesystem::path& dir = *desktop_.screenshot_dir;
     std::error_code ec;
@@ -578,17 +658,20 @@ int DesktopGame::screenshots() {
     struct Shot {
         std::string scene, file;
         int level;
+        std::string press;
     };
     std::vector<Shot> shots;
     for (const std::string& s : scenes) {
         if (s != "MainGameplay") {
-            shots.push_back({s, s, -1});
+            shots.push_back({s, s, -1, ""});
+            for (const PressedShot& p : kPressedShots)
+                if (s == p.scene) shots.push_back({s, p.file, -1, p.button});
             continue;
         }
         for (int level = 0; level < kLevels; ++level) {
             char name[64];
             std::snprintf(name, sizeof name, "MainGameplay_level_%02d", level);
-            shots.push_back({s, name, level});
+            shots.push_back({s, name, level, ""});
         }
     }
     // --scene narrows the set to one scene, or to one level ("MainGameplay_level_03").
@@ -601,8 +684,10 @@ int DesktopGame::screenshots() {
     }
     int status = 0;
     for (const Shot& shot : shots) {
-        // Each from a fresh start: an empty store (but for the level) and normal speed.
+        // Each from a fresh start: an empty store (but for the level), normal speed, and no ad
+        // card left over from the shot before (the ad object lives on from scene to scene).
         world.prefs().clear();
+        if (SimulatedAdNetwork* ad = covering_ad(world)) ad->CloseAd();
         if (shot.level >= 0) world.prefs().set_int("LevelNo", shot.level);
         world.time().time_scale = 1.0f;
         if (std::string problem = game_->enter_scene(shot.scene); !problem.empty()) {
@@ -613,7 +698,19 @@ int DesktopGame::screenshots() {
         // A second of play, or up to the frame before the scene hands over to another: each frame
         // is drawn before its end, where a requested load happens.
         int frames = static_cast<int>(kScreenshotSeconds / game_->dt());
-        for (int i = 0; i < frames && world.active_scene().name() == shot.scene; ++i) run_frame(game_->dt());
+        for (int i = 0; i < frames && world.active_scene().name() == shot.scene; ++i) {
+            if (i == frames / 2 && !shot.press.empty()) {
+                GameObject* target = world.find_path(shot.press, false);
+                Button* button = target ? target->get_component<Button>() : nullptr;
+                if (!button) {
+                    std::cerr << "furrow: " << shot.file << ": no button " << shot.press << " to press\n";
+                    status = 1;
+                    break;
+                }
+                button->on_click.invoke();
+            }
+            run_frame(game_->dt());
+        }
         std::filesystem::path file = dir / (shot.file + ".png");
         if (std::string problem = save_screenshot(file, width_, height_); !problem.empty()) {
             std::cerr << "furrow: " << problem << "\n";

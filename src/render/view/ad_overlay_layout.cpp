@@ -6,6 +6,14 @@
 #include "platform/world.hpp"
 
 namespace furrow {
+namespace {
+
+// AdMob's standard banner in density-independent pixels, and reference pixels per such pixel: the
+// 1280x720 reference screen stands for a phone of 853x480 of them.
+constexpr float kBannerWidth = 320.0f, kBannerHeight = 50.0f;
+constexpr float kReferencePerDp = 1.5f;
+
+}  // namespace
 
 AdScreen ad_screen(const World& world) {
     AdScreen s;
@@ -27,7 +35,7 @@ SimulatedAdNetwork* covering_ad(const World& world) {
 }
 
 ScreenRect ad_banner_rect(const ScreenRect& screen, float scale) {
-    float w = std::min(640.0f * scale, screen.w), h = 100.0f * scale;
+    float w = std::min(kBannerWidth * kReferencePerDp * scale, screen.w), h = kBannerHeight * kReferencePerDp * scale;
     return {screen.x + (screen.w - w) * 0.5f, screen.y + screen.h - h, w, h};
 }
 

@@ -36,8 +36,8 @@ AdScreen ad_screen(const World& world);
 /// The network whose card covers the screen (the game stands still under it), or null.
 SimulatedAdNetwork* covering_ad(const World& world);
 
-/// A banner of the standard 320x50 size (density-independent pixels, two reference pixels
-/// each on the 1280x720 reference screen), at the top centre.
+/// A banner of AdMob's standard 320x50 size (density-independent pixels, 1.5 reference pixels
+/// each), at the top centre.
 ScreenRect ad_banner_rect(const ScreenRect& screen, float scale);
 
 struct AdCardRects {
