@@ -104,7 +104,7 @@ std::optional<AdsConfig> load_ads_config(const std::filesystem::path& file, std:
         }
         auto value = section->find(f.key);
         if (value == section->end() || !value->is_string()) {
-            error = where + name + ": missing (" + f.form + ")";
+            error = where + name + (value == section->end() ? ": missing (" : ": expected text (") + f.form + ")";
             return std::nullopt;
         }
         std::string text = value->get<std::string>();

@@ -435,5 +435,39 @@ TEST_F(SchedulingTest, WaitForMissingSceneEndsWithTheLoggedError) {
     EXPECT_TRUE(log_contains("NoSuchScene"));
 }
 
+// ---- posted calls ------------------------------------------------------------------------------
+
+TEST_F(SchedulingTest, APostedCallRunsAtTheStartOfTheNextFrameBeforeItsCallbacks) {
+    SchedProbe* p = probe();
+    frames(1);
+    std::uint64_t ran_in = 0;
+    int ticks_then = -1;
+    world.post(*p, [&] {
+        ran_in = game_time().frame_count;
+        ticks_then = static_cast<int>(seen().ticks.size());
+        world.post(*p, [&] { ran_in = 1000 + game_time().frame_count; });  // waits for the frame after
+    });
+    p->invoke_repeating("Tick", 0.0f, 1.0f / 60);
+    EXPECT_EQ(ran_in, 0u) << "not inside the call that posts";
+    frames(1);
+    EXPECT_EQ(ran_in, 2u);
+    EXPECT_EQ(ticks_then, 0) << "before the frame's due calls";
+    frames(1);
+    EXPECT_EQ(ran_in, 1003u);
+}
+
+TEST_F(SchedulingTest, APostedCallOfAGoneOwnerIsDroppedAndAFailingOneIsLogged) {
+    SchedProbe* gone = probe("Gone");
+    SchedProbe* stays = probe("Stays");
+    bool ran = false;
+    world.post(*gone, [&] { ran = true; });
+    world.post(*stays, [] { throw MissingObjectError("the banner is gone"); });
+    world.destroy_now(&gone->game_object());
+    frames(1);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(errors(), 1u);
+    EXPECT_TRUE(log_contains("Stays.SchedProbe.posted call: the banner is gone"));
+}
+
 }  // namespace
 }  // namespace furrow

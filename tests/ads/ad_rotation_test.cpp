@@ -1,0 +1,224 @@
+// The interstitial rotation: its order, the show sequences' waits and fall-through, the reloads,
+// the removal of ads, start-up and the AdMob slots.
+
+#include "ads/ads_world.hpp"
+#include "core/preference_keys.hpp"
+
+namespace furrow {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class AdRotation : public AdsWorld {};
+
+TEST_F(AdRotation, WithEveryNetworkReadyRequestsFollowTheSevenSteps) {
+    enter("Ads");
+    // 4 s apart, so that every shown network has reloaded before its next turn.
+    for (int i = 0; i < 8; ++i) {
+        ads().ShowInterstitialAdsInCounter();
+        advance(4.0);
+    }
+    EXPECT_EQ(served(), (Strings{"IronSource", "AppLovin", "AdMob", "IronSource", "AppLovin", "IronSource", "VantaAds",
+                                 "IronSource"}));
+    EXPECT_EQ(ads().currentAdCounter, 1);
+    EXPECT_EQ(ads().interstitialRequests, 8);
+    EXPECT_EQ(log_count("Showing interstitial ad"), 2) << "once at each AppLovin step";
+}
+
+TEST_F(AdRotation, AReadyNetworkShowsInsideTheCallAndReloadsThreeSecondsLater) {
+    enter("Ads");
+    SimulatedAdNetwork& iron = net("IronSource");
+    EXPECT_EQ(iron.Loads, 1) << "pre-loaded at start";
+    ads().ShowInterstitialAdsInCounter();
+    EXPECT_EQ(iron.InterstitialsShown, 1) << "before any frame";
+    EXPECT_TRUE(log_contains("ad shown: IronSource interstitial DefaultInterstitial"));
+    EXPECT_FALSE(iron.ready("DefaultInterstitial")) << "a shown ad is used up";
+    advance(2.95);
+    EXPECT_EQ(iron.Loads, 1);
+    advance(0.1);
+    EXPECT_EQ(iron.Loads, 2);
+    EXPECT_TRUE(iron.ready("DefaultInterstitial"));
+}
+
+// Each step tests its network 20 times, 0.1 s apart, and gives up 2 s after it began.
+struct FallThroughCase {
+    int start;             // currentAdCounter when the request comes
+    int steps;             // steps tried before the chain ends
+    int applovin_steps;    // of which AppLovin's, each logging "Showing interstitial ad"
+};
+std::ostream& operator<<(std::ostream& os, const FallThroughCase& c) { return os << "from step " << c.start; }
+
+class FallThrough : public AdRotation, public ::testing::WithParamInterface<FallThroughCase> {};
+
+TEST_P(FallThrough, WithNoNetworkReadyARequestVisitsTheRestOfTheRotation) {
+    const FallThroughCase& c = GetParam();
+    enter("AdsNoneReady");
+    ads().currentAdCounter = c.start;
+    ads().ShowInterstitialAdsInCounter();
+    advance(1.0);
+    for (int k = 0; k < c.steps; ++k) {
+        // Halfway through step k: the rotation has moved past it (back to 0 at the Vanta Ads step).
+        EXPECT_EQ(ads().currentAdCounter, c.start + k >= 6 ? 0 : c.start + k + 1) << "step " << k;
+        EXPECT_EQ(ads().running_sequences(), 1u) << "step " << k;
+        advance(2.0);
+    }
+    EXPECT_EQ(ads().running_sequences(), 0u) << "the chain ended " << 2 * c.steps << " s after the request";
+    EXPECT_EQ(ads().currentAdCounter, 0);
+    EXPECT_TRUE(served().empty());
+    EXPECT_EQ(log_count("Showing interstitial ad"), c.applovin_steps);
+    EXPECT_EQ(ads().interstitialRequests, 1) << "a fall-through is not a request";
+    EXPECT_EQ(ads().ironSourceAdWaitCounter + ads().appLovinAdWaitCounter + ads().admobAdsAttemptCounter +
+                  ads().vantaAdsAttemptCounter,
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FallThrough,
+                         ::testing::Values(FallThroughCase{0, 7, 2}, FallThroughCase{3, 4, 1}, FallThroughCase{5, 2, 0},
+                                           FallThroughCase{6, 1, 0}));
+
+TEST_F(AdRotation, ANetworkThatFillsWhileTestedShowsAtTheNextTest) {
+    enter("AdsNoneReady");
+    ads().ShowInterstitialAdsInCounter();
+    advance(1.02);  // tests at 0 … 1.0 s have failed
+    EXPECT_EQ(ads().ironSourceAdWaitCounter, 11);
+    net("IronSource").Fill = "always";  // read at every test
+    advance(0.1);
+    EXPECT_EQ(served(), Strings{"IronSource"});
+    EXPECT_EQ(ads().currentAdCounter, 1) << "no fall-through";
+    EXPECT_EQ(ads().ironSourceAdWaitCounter, 0);
+}
+
+TEST_F(AdRotation, ASequenceWaitingWhenAdsAreRemovedStillShowsButDoesNotFallThrough) {
+    enter("AdsNoneReady");
+    ads().ShowInterstitialAdsInCounter();
+    advance(0.5);
+    ads().HideAllTypeOfBannerAds();
+    ASSERT_TRUE(ads().isAdsRemoved);
+    net("IronSource").Fill = "always";
+    advance(0.1);
+    EXPECT_EQ(served(), Strings{"IronSource"}) << "already under way";
+
+    // The next one, started before the removal, gives up and stops at the remove-ads test.
+    net("IronSource").Fill = "never";
+    ads().isAdsRemoved = false;
+    ads().currentAdCounter = 0;
+    ads().ShowInterstitialAdsInCounter();
+    ads().isAdsRemoved = true;
+    advance(2.1);
+    EXPECT_EQ(ads().currentAdCounter, 1);
+    EXPECT_EQ(ads().running_sequences(), 1u) << "only the IronSource reload of the shown ad";
+    EXPECT_EQ(log_count("Showing interstitial ad"), 0) << "AppLovin's step is never taken";
+}
+
+TEST_F(AdRotation, ARunStartingWithAdsRemovedLoadsEveryNetworkButRequestsNoBanner) {
+    w.prefs().set_int(kRemoveAds, 1);
+    enter("Ads");
+    for (const char* n : {"AdMob", "AppLovin", "IronSource", "VantaAds"}) {
+        EXPECT_TRUE(net(n).initialized()) << n;
+        EXPECT_EQ(net(n).Loads, 1) << n;
+    }
+    EXPECT_TRUE(ads().isAdsRemoved);
+    EXPECT_EQ(ads().bannerView, 0);
+    advance(1.0);
+    EXPECT_EQ(net("AdMob").BannersShown, 0);
+    for (int i = 0; i < 3; ++i) ads().ShowInterstitialAdsInCounter();
+    EXPECT_EQ(ads().currentAdCounter, 0);
+    EXPECT_EQ(ads().interstitialRequests, 0);
+    EXPECT_TRUE(served().empty());
+}
+
+TEST_F(AdRotation, StartUpTakesItsIdsFromTheConfiguration) {
+    enter("Ads");
+    EXPECT_EQ(ads().adUnitIdInterstitial1, "ca-app-pub-1111111111111111/1111111111");
+    EXPECT_EQ(ads().adUnitIdInterstitial2, "ca-app-pub-2222222222222222/2222222222");
+    EXPECT_EQ(ads().adUnitIdBanner, "ca-app-pub-3333333333333333/3333333333");
+    EXPECT_EQ(AdsManager::IronSource_appKey, "abcdef12");
+    EXPECT_EQ(ads().vantaId, "7654321");
+    EXPECT_EQ(ads().non_rewarded_vanta_ads, "inter");
+    EXPECT_EQ(ads().rewarded_vanta_ads, "rewardedTest");
+    EXPECT_EQ(ads().bannerNetwork_id, 0);
+    EXPECT_NE(ads().interstitial1, 0) << "slot 1 loaded at start";
+    EXPECT_EQ(ads().interstitial2, 0) << "slot 2 is not";
+}
+
+TEST_F(AdRotation, EveryAdMobLoadMakesANewHandle) {
+    enter("Ads");
+    int first = ads().interstitial1;
+    ads().LoadAdmobInterstitialRequest01();
+    EXPECT_NE(ads().interstitial1, first);
+    ads().LoadAdmobInterstitialRequest02();
+    int slot2 = ads().interstitial2;
+    ads().LoadAdmobInterstitialRequest02();
+    EXPECT_NE(ads().interstitial2, slot2);
+    EXPECT_EQ(net("AdMob").Loads, 4);
+}
+
+TEST_F(AdRotation, TheSlotTwoSequenceReloadsSlotOneWhetherItShowedOrGaveUp) {
+    enter("Ads");
+    SimulatedAdNetwork& admob = net("AdMob");
+    ads().LoadAdmobInterstitialRequest02();
+    int slot1 = ads().interstitial1, loads = admob.Loads;
+    ads().ShowAdmobInterstitialAds02();
+    EXPECT_EQ(admob.InterstitialsShown, 1);
+    EXPECT_NE(ads().interstitial1, slot1) << "slot 1 reloaded, not slot 2";
+    EXPECT_EQ(admob.Loads, loads + 1);
+    advance(3.5);
+    EXPECT_EQ(admob.Loads, loads + 1) << "no timed reload after slot 2";
+
+    // Slot 2 is used up now: the sequence gives up after 2 s, reloads slot 1 and falls through.
+    slot1 = ads().interstitial1;
+    ads().ShowAdmobInterstitialAds02();
+    advance(1.9);
+    EXPECT_EQ(ads().interstitial1, slot1);
+    advance(0.15);
+    EXPECT_NE(ads().interstitial1, slot1);
+    EXPECT_EQ(admob.InterstitialsShown, 1);
+    EXPECT_EQ(served(), (Strings{"AdMob", "IronSource"})) << "the give-up takes the next rotation step";
+}
+
+TEST_F(AdRotation, AFailingStepIsLoggedAndTheRequestReturns) {
+    enter("Ads");
+    w.destroy_now(w.find_path("AdsManager/IronSource", true));
+    ads().ShowInterstitialAdsInCounter();
+    EXPECT_EQ(ads().currentAdCounter, 1);
+    EXPECT_TRUE(log_contains("SimulatedAdNetwork"));
+    ads().ShowInterstitialAdsInCounter();
+    EXPECT_EQ(served(), Strings{"AppLovin"}) << "the next request is served";
+}
+
+TEST_F(AdRotation, PauseForwardingIsLoggedAndReachesIronSource) {
+    enter("Ads");
+    w.application_pause(true);
+    w.application_pause(false);
+    EXPECT_EQ(log_count("vanta-script: OnApplicationPause = True"), 1);
+    EXPECT_EQ(log_count("vanta-script: OnApplicationPause = False"), 1);
+}
+
+TEST(AdsOff, AMissingConfigurationIsOneErrorAndTheRunHasNoAds) {
+    register_game_types();
+    log_set_echo(false);
+    log_clear();
+    World w(FURROW_TEST_FIXTURES "/core");  // has no config/ads.json
+    w.load_scene("TwoAdObjects");
+    w.frame(1.0f / 60);
+    w.frame(1.0f / 60);
+    AdsManager& ads = *AdsManager::Instance();
+    EXPECT_TRUE(ads.ads_off());
+    int errors = 0;
+    for (const LogLine& l : log_lines())
+        if (l.level == LogLevel::error) {
+            ++errors;
+            EXPECT_NE(l.text.find("config/ads.json"), std::string::npos) << l.text;
+        }
+    EXPECT_EQ(errors, 1);
+    ads.ShowInterstitialAdsInCounter();
+    ads.ShowVantaRewardedAd(ads);
+    ads.ShowAdmobBanner();
+    EXPECT_EQ(ads.interstitialRequests, 1) << "still counted";
+    EXPECT_EQ(ads.running_sequences(), 0u);
+    EXPECT_EQ(w.find_path("AdsManager/AdMob", true), nullptr) << "no network started";
+    log_set_echo(true);
+}
+
+}  // namespace
+}  // namespace furrow
