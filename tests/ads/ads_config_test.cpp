@@ -40,7 +40,9 @@ struct Fault {
 
 class AdsConfigFaults : public ::testing::TestWithParam<Fault> {
 protected:
-    std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "ads_config_test.json";
+    // One file per case: ctest runs the cases side by side.
+    std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / (std::string("ads_config_") + GetParam().name + ".json");
     ~AdsConfigFaults() override { std::filesystem::remove(file); }
 };
 
