@@ -1,6 +1,7 @@
 #pragma once
 // The holder of a second set of identifiers: AdMob units, the Vanta Ads game id and the rating
-// address, filled from the ad configuration. Nothing reads them; the scene carries the holder.
+// address, filled from the ad configuration when the ad object starts. Nothing reads them; the ad
+// object's prefab carries the holder.
 
 #include <string>
 

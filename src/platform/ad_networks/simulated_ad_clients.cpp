@@ -170,7 +170,7 @@ public:
     void initialize(const std::string&, bool) override { network_->initialize(true); }
     void load(const std::string& placement) override {
         network_->load(placement);
-        tell([placement](VantaAdsListener& l) { l.vanta_ads_ready(placement); });
+        if (network_->ready(placement)) tell([placement](VantaAdsListener& l) { l.vanta_ads_ready(placement); });
     }
     bool is_ready(const std::string& placement) override { return network_->ready(placement); }
     void show(const std::string& placement) override {

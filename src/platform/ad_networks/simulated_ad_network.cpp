@@ -25,9 +25,10 @@ void SimulatedAdNetwork::load(const std::string& name, bool counted) {
 bool SimulatedAdNetwork::ready(const std::string& name) {
     if (!initialized_) return false;
     const Slot& s = slot(name);
-    if (!s.armed || Fill == "never") return false;
+    if (!s.armed) return false;
+    if (Fill == "always") return true;
     if (Fill == "after") return time_reached(game_time().time, s.loaded_at, s.loaded_at + ReadySeconds);
-    return true;
+    return false;  // "never", and anything a script may have written in error
 }
 
 bool SimulatedAdNetwork::show_interstitial(const std::string& name, const std::string& placement,
