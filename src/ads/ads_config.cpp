@@ -44,25 +44,27 @@ const Field kFields[] = {
     {"admob", "app_id", &AdsConfig::admob_app_id, [](const std::string& s) { return admob_id(s, '~'); },
      "an AdMob app id, ca-app-pub-NNNNNNNNNNNNNNNN~NNNNNNNNNN"},
     {"admob", "interstitial_unit_1", &AdsConfig::admob_interstitial_unit_1,
-     [](const std::string& s) { return admob_id(s, '/'); }, "an AdMob ad unit id, ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN"},
+     [](const std::string& s) { return admob_id(s, '/'); },
+     "an AdMob ad unit id, ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN"},
     {"admob", "interstitial_unit_2", &AdsConfig::admob_interstitial_unit_2,
-     [](const std::string& s) { return admob_id(s, '/'); }, "an AdMob ad unit id, ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN"},
+     [](const std::string& s) { return admob_id(s, '/'); },
+     "an AdMob ad unit id, ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN"},
     {"admob", "banner_unit", &AdsConfig::admob_banner_unit, [](const std::string& s) { return admob_id(s, '/'); },
      "an AdMob ad unit id, ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN"},
     {"applovin", "sdk_key", &AdsConfig::applovin_sdk_key,
      [](const std::string& s) {
-         return s.size() == 86 && all_of(s, [](char c) {
-                    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
-                });
+         return s.size() == 86 &&
+                all_of(s, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; });
      },
      "86 letters, digits, hyphens or underscores"},
     {"ironsource", "app_key", &AdsConfig::iron_source_app_key,
      [](const std::string& s) {
-         return s.size() == 8 && all_of(s, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); });
+         return s.size() == 8 &&
+                all_of(s, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); });
      },
      "8 lower-case hexadecimal digits"},
-    {"vanta_ads", "game_id", &AdsConfig::vanta_game_id, [](const std::string& s) { return s.size() == 7 && digits(s, 0, 7); },
-     "7 decimal digits"},
+    {"vanta_ads", "game_id", &AdsConfig::vanta_game_id,
+     [](const std::string& s) { return s.size() == 7 && digits(s, 0, 7); }, "7 decimal digits"},
     {"vanta_ads", "interstitial_placement", &AdsConfig::vanta_interstitial_placement, placement_name,
      "a placement name (letters, digits, underscores)"},
     {"vanta_ads", "second_interstitial_placement", &AdsConfig::vanta_second_interstitial_placement, placement_name,
@@ -72,11 +74,13 @@ const Field kFields[] = {
     {"vanta_ads", "banner_placement", &AdsConfig::vanta_banner_placement, placement_name,
      "a placement name (letters, digits, underscores)"},
     {"game_ids", "admob_banner_id", &AdsConfig::game_ids_admob_banner,
-     [](const std::string& s) { return admob_id(s, '/'); }, "an AdMob ad unit id, ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN"},
+     [](const std::string& s) { return admob_id(s, '/'); },
+     "an AdMob ad unit id, ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN"},
     {"game_ids", "admob_interstitial_id", &AdsConfig::game_ids_admob_interstitial,
-     [](const std::string& s) { return admob_id(s, '/'); }, "an AdMob ad unit id, ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN"},
-    {"game_ids", "vanta_id", &AdsConfig::game_ids_vanta_id, [](const std::string& s) { return s.size() == 7 && digits(s, 0, 7); },
-     "7 decimal digits"},
+     [](const std::string& s) { return admob_id(s, '/'); },
+     "an AdMob ad unit id, ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN"},
+    {"game_ids", "vanta_id", &AdsConfig::game_ids_vanta_id,
+     [](const std::string& s) { return s.size() == 7 && digits(s, 0, 7); }, "7 decimal digits"},
     {"game_ids", "rate_us_url", &AdsConfig::game_ids_rate_us_url, {}, "text"},
 };
 

@@ -394,8 +394,7 @@ void AdsManager::fields(FieldVisitor& v) {
     // changes nothing.
     v("IronSource_appKey", IronSource_appKey);
     v("AppLovin_SDK_KEY", AppLovin_SDK_KEY);
-    int vanta_max = VantaAds_Max_Attempts, admob_max = AdmobAds_Max_Attempts,
-        banner_max = Vanta_BannerAds_Max_Attempts;
+    int vanta_max = VantaAds_Max_Attempts, admob_max = AdmobAds_Max_Attempts, banner_max = Vanta_BannerAds_Max_Attempts;
     v("VantaAds_Max_Attempts", vanta_max);
     v("AdmobAds_Max_Attempts", admob_max);
     v("Vanta_BannerAds_Max_Attempts", banner_max);

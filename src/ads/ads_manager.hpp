@@ -47,8 +47,8 @@ public:
     /// AdMob interstitial handles of slots 1 and 2 (0: none); every load makes a new one.
     int interstitial1 = 0;
     int interstitial2 = 0;
-    int vantaAdsAttemptCounter = 0;    // shared by both Vanta Ads show sequences
-    int admobAdsAttemptCounter = 0;    // shared by both AdMob show sequences
+    int vantaAdsAttemptCounter = 0;  // shared by both Vanta Ads show sequences
+    int admobAdsAttemptCounter = 0;  // shared by both AdMob show sequences
     int appLovinAdWaitCounter = 0;
     int AppLovinAdsMaxWait = 20;
     int ironSourceAdWaitCounter = 0;

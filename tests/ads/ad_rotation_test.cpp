@@ -42,9 +42,9 @@ TEST_F(AdRotation, AReadyNetworkShowsInsideTheCallAndReloadsThreeSecondsLater) {
 
 // Each step tests its network 20 times, 0.1 s apart, and gives up 2 s after it began.
 struct FallThroughCase {
-    int start;             // currentAdCounter when the request comes
-    int steps;             // steps tried before the chain ends
-    int applovin_steps;    // of which AppLovin's, each logging "Showing interstitial ad"
+    int start;           // currentAdCounter when the request comes
+    int steps;           // steps tried before the chain ends
+    int applovin_steps;  // of which AppLovin's, each logging "Showing interstitial ad"
 };
 std::ostream& operator<<(std::ostream& os, const FallThroughCase& c) { return os << "from step " << c.start; }
 

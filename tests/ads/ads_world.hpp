@@ -59,7 +59,8 @@ protected:
         for (const std::string& line : ad_log_lines()) {
             if (line.rfind(prefix, 0) != 0) continue;
             std::size_t space = line.find(' ', prefix.size());
-            if (line.compare(space, 14, " interstitial ") == 0) out.push_back(line.substr(prefix.size(), space - prefix.size()));
+            if (line.compare(space, 14, " interstitial ") == 0)
+                out.push_back(line.substr(prefix.size(), space - prefix.size()));
         }
         return out;
     }

@@ -182,9 +182,8 @@ public:
             return;
         }
         bool shown = network_->show_interstitial(
-            placement, placement, [state = std::weak_ptr<State>(alive_), placement] {
-                finished(state, placement, "finished");
-            });
+            placement, placement,
+            [state = std::weak_ptr<State>(alive_), placement] { finished(state, placement, "finished"); });
         if (shown) {
             tell([placement](VantaAdsListener& l) { l.vanta_ads_started(placement); });
         } else {

@@ -43,8 +43,7 @@ bool SimulatedAdNetwork::show_interstitial(const std::string& name, const std::s
     return true;
 }
 
-void SimulatedAdNetwork::show_rewarded(const std::string& placement,
-                                       std::function<void(const std::string&)> on_done) {
+void SimulatedAdNetwork::show_rewarded(const std::string& placement, std::function<void(const std::string&)> on_done) {
     if (!ready(placement)) {
         post([on_done = std::move(on_done)] { on_done("failed"); });
         return;

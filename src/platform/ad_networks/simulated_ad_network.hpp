@@ -65,8 +65,7 @@ public:
     bool ready(const std::string& slot);
     /// Shows an interstitial when its slot is ready (using the slot up); false when not ready.
     /// `on_closed` follows when the card goes.
-    bool show_interstitial(const std::string& slot, const std::string& placement,
-                           std::function<void()> on_closed = {});
+    bool show_interstitial(const std::string& slot, const std::string& placement, std::function<void()> on_closed = {});
     /// Plays a rewarded video; `on_done` hears the result name ("finished", "skipped", "failed").
     void show_rewarded(const std::string& placement, std::function<void(const std::string&)> on_done);
     void show_banner(const std::string& placement);
