@@ -1,10 +1,10 @@
 // The loading screen's progress text and switch, and the tap-to-start overlay.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -152,12 +152,14 @@ TEST_F(LoadingScreenTest, BuildScreenSwitchesWithoutATapAndNeverShowsThePlayButt
     EXPECT_FALSE(play_ever_shown);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), "Loading 100 %");
-    const std::regex shape("Loading (\\d+) %");
     int last = -1;
     for (const std::string& t : texts) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(t, match, shape)) << t;
-        int percent = std::stoi(match[1]);
+        // "Loading N %" with N a whole number
+        const std::string prefix = "Loading ", suffix = " %";
+        ASSERT_TRUE(t.size() > prefix.size() + suffix.size() && t.starts_with(prefix) && t.ends_with(suffix)) << t;
+        std::string digits = t.substr(prefix.size(), t.size() - prefix.size() - suffix.size());
+        ASSERT_TRUE(std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) << t;
+        int percent = std::stoi(digits);
         EXPECT_GE(percent, last) << "the percentage never goes back";
         last = percent;
     }
