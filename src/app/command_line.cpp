@@ -90,7 +90,7 @@ std::optional<int> parse(int argc, char** argv, CommandLine& o) {
             scene_given = true;
         } else if (a == "--prefs" && value(v)) {
             if (std::string why = not_a_store(std::string(v)); !why.empty()) {
-                std::cerr << "furrow: --prefs " << v << " " << why << "\n";
+                std::cerr << "furrow: --prefs " << printable(v) << " " << why << "\n";
                 return 2;
             }
             o.game.prefs_file = std::string(v);
