@@ -1,6 +1,7 @@
 #include "ads/ads_manager.hpp"
 
 #include <exception>
+#include <functional>
 
 #include "ads/ads_config.hpp"
 #include "ads/game_ids.hpp"
@@ -131,87 +132,86 @@ void AdsManager::rotate() {
     }
 }
 
-Sequence AdsManager::ShowIronSourceInterstitialAdsWhenReady() {
-    ironSourceAdWaitCounter = 0;
-    while (ironSourceAdWaitCounter < IronSourceAdsMaxWait && !networks().iron_source->is_interstitial_ready()) {
-        ++ironSourceAdWaitCounter;
+// Every show sequence has this shape: its first test inside the call that starts it, then tests
+// 0.1 s of game time apart while the counter is below the limit and no ad is ready; the show and
+// its after-show action, or the give-up; the counter back to 0.
+Sequence AdsManager::show_when_ready(ShowSteps steps) {
+    if (steps.reset_first) steps.counter = 0;
+    while (steps.counter < steps.limit && !steps.ready()) {
+        ++steps.counter;
         co_await seconds(kAttemptSeconds);
     }
-    if (ironSourceAdWaitCounter < IronSourceAdsMaxWait) {
-        networks().iron_source->show_interstitial();
-        LoadAllTypesOfAdsWithDelay(3);
-    } else {
-        rotate();
-    }
-    ironSourceAdWaitCounter = 0;
+    if (steps.counter < steps.limit)
+        steps.show();
+    else if (steps.give_up)
+        steps.give_up();
+    steps.counter = 0;
+}
+
+Sequence AdsManager::ShowIronSourceInterstitialAdsWhenReady() {
+    return show_when_ready({ironSourceAdWaitCounter, IronSourceAdsMaxWait, true,
+                            [this] { return networks().iron_source->is_interstitial_ready(); },
+                            [this] {
+                                networks().iron_source->show_interstitial();
+                                LoadAllTypesOfAdsWithDelay(3);
+                            },
+                            [this] { rotate(); }});
 }
 
 Sequence AdsManager::ShowAppLovinInterstitialAdsWhenReady() {
-    appLovinAdWaitCounter = 0;
-    while (appLovinAdWaitCounter < AppLovinAdsMaxWait && !networks().applovin->has_preloaded_interstitial()) {
-        ++appLovinAdWaitCounter;
-        co_await seconds(kAttemptSeconds);
-    }
-    if (appLovinAdWaitCounter < AppLovinAdsMaxWait) {
-        networks().applovin->show_interstitial();
-        LoadAllTypesOfAdsWithDelay(2);
-    } else {
-        rotate();
-    }
-    appLovinAdWaitCounter = 0;
+    return show_when_ready({appLovinAdWaitCounter, AppLovinAdsMaxWait, true,
+                            [this] { return networks().applovin->has_preloaded_interstitial(); },
+                            [this] {
+                                networks().applovin->show_interstitial();
+                                LoadAllTypesOfAdsWithDelay(2);
+                            },
+                            [this] { rotate(); }});
 }
 
 Sequence AdsManager::ShowAdmobInterstitialAds01WhenReady() {
-    while (admobAdsAttemptCounter < AdmobAds_Max_Attempts && !networks().admob->is_loaded(interstitial1)) {
-        ++admobAdsAttemptCounter;
-        co_await seconds(kAttemptSeconds);
-    }
-    if (admobAdsAttemptCounter < AdmobAds_Max_Attempts) {
-        networks().admob->show(interstitial1);
-        LoadAllTypesOfAdsWithDelay(0);
-    } else {
-        rotate();
-    }
-    admobAdsAttemptCounter = 0;
+    return show_when_ready({admobAdsAttemptCounter, AdmobAds_Max_Attempts, false,
+                            [this] { return networks().admob->is_loaded(interstitial1); },
+                            [this] {
+                                networks().admob->show(interstitial1);
+                                LoadAllTypesOfAdsWithDelay(0);
+                            },
+                            [this] { rotate(); }});
 }
 
 // Slot 2 ends by asking for a fresh slot-1 ad, whether it showed or gave up.
 Sequence AdsManager::ShowAdmobInterstitialAds02WhenReady() {
-    while (admobAdsAttemptCounter < AdmobAds_Max_Attempts && !networks().admob->is_loaded(interstitial2)) {
-        ++admobAdsAttemptCounter;
-        co_await seconds(kAttemptSeconds);
-    }
-    if (admobAdsAttemptCounter < AdmobAds_Max_Attempts) {
-        LoadAdmobInterstitialRequest01();
-        networks().admob->show(interstitial2);
-    } else {
-        LoadAdmobInterstitialRequest01();
-        rotate();
-    }
-    admobAdsAttemptCounter = 0;
+    return show_when_ready({admobAdsAttemptCounter, AdmobAds_Max_Attempts, false,
+                            [this] { return networks().admob->is_loaded(interstitial2); },
+                            [this] {
+                                LoadAdmobInterstitialRequest01();
+                                networks().admob->show(interstitial2);
+                            },
+                            [this] {
+                                LoadAdmobInterstitialRequest01();
+                                rotate();
+                            }});
 }
 
 // A Vanta Ads step that finds no ad ends the request without a word.
 Sequence AdsManager::ShowVantaAdWhenReady01() {
-    while (vantaAdsAttemptCounter < VantaAds_Max_Attempts && !networks().vanta_ads->is_ready(non_rewarded_vanta_ads)) {
-        ++vantaAdsAttemptCounter;
-        co_await seconds(kAttemptSeconds);
-    }
-    if (vantaAdsAttemptCounter < VantaAds_Max_Attempts) {
-        networks().vanta_ads->show(non_rewarded_vanta_ads);
-        LoadAllTypesOfAdsWithDelay(1);
-    }
-    vantaAdsAttemptCounter = 0;
+    return show_when_ready({vantaAdsAttemptCounter,
+                            VantaAds_Max_Attempts,
+                            false,
+                            [this] { return networks().vanta_ads->is_ready(non_rewarded_vanta_ads); },
+                            [this] {
+                                networks().vanta_ads->show(non_rewarded_vanta_ads);
+                                LoadAllTypesOfAdsWithDelay(1);
+                            },
+                            {}});
 }
 
 Sequence AdsManager::ShowVantaAdWhenReady02() {
-    while (vantaAdsAttemptCounter < VantaAds_Max_Attempts &&
-           !networks().vanta_ads->is_ready(my_non_rewarded_vanta_ads)) {
-        ++vantaAdsAttemptCounter;
-        co_await seconds(kAttemptSeconds);
-    }
-    if (vantaAdsAttemptCounter < VantaAds_Max_Attempts) networks().vanta_ads->show(my_non_rewarded_vanta_ads);
-    vantaAdsAttemptCounter = 0;
+    return show_when_ready({vantaAdsAttemptCounter,
+                            VantaAds_Max_Attempts,
+                            false,
+                            [this] { return networks().vanta_ads->is_ready(my_non_rewarded_vanta_ads); },
+                            [this] { networks().vanta_ads->show(my_non_rewarded_vanta_ads); },
+                            {}});
 }
 
 void AdsManager::ShowAdmobInterstitialAds01() { start_sequence(ShowAdmobInterstitialAds01WhenReady()); }

@@ -7,6 +7,7 @@
 // The networks' callbacks reach it on the main thread at the start of a frame (the clients queue
 // them to the frame loop), never from inside a call it makes. Every wait is in game time.
 
+#include <functional>
 #include <string>
 
 #include "platform/ad_networks/ad_clients.hpp"
@@ -141,6 +142,19 @@ public:
     static void methods(MethodTable<AdsManager>& m);
 
 private:
+    /// One show sequence: its attempt counter and limit, whether it starts the counter at 0 (the
+    /// AppLovin and IronSource ones do), the readiness test, the show with its after-show action,
+    /// and the give-up (none for Vanta Ads).
+    struct ShowSteps {
+        int& counter;
+        const int& limit;
+        bool reset_first;
+        std::function<bool()> ready;
+        std::function<void()> show;
+        std::function<void()> give_up;
+    };
+    Sequence show_when_ready(ShowSteps steps);
+
     // The show sequences: the first readiness test runs inside the call that starts them, the
     // next ones 0.1 s of game time apart.
     Sequence ShowIronSourceInterstitialAdsWhenReady();
