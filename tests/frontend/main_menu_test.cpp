@@ -111,6 +111,44 @@ TEST_F(MainMenu, ButtonsComeInHalfASecondApartAndGoOutTogetherAtTheirOwnSpeeds) 
     EXPECT_EQ(object(buttons[1]).get_component<Tween>()->to(), Vec3(0.0f, -760.0f, 0.0f));
 }
 
+// Every move of the menu's motion: which object goes where, with which ease and for how long.
+TEST_F(MainMenu, EachOperationMovesItsObjectAsTheTableSays) {
+    w.prefs().set_int(kNameEnter, 1);
+    enter("MainMenu");
+    struct Case {
+        const char* operation;
+        const char* object;
+        Vec3 to;
+        Ease ease;
+        float seconds;
+    };
+    const Vec3 on{0.0f}, top{0, 780, 0}, bottom{0, -760, 0};
+    const Case cases[] = {
+        {"ShowingUsernameDialougeAgain", "Canvas/NameDialog", on, Ease::ease_out_bounce, 1},
+        {"HiddinngUsernameDialouge", "Canvas/NameDialog", top, Ease::linear, 1},
+        {"ShowingMainmenueDialouge", "Canvas/MainPanel", on, Ease::linear, 1},
+        {"HiddinngMainmenueDialouge", "Canvas/MainPanel", top, Ease::linear, 1},
+        {"ShowingSettinDialouge", "Canvas/SettingsDialog", on, Ease::ease_out_bounce, 1},
+        {"HiddinngSettingDialouge", "Canvas/SettingsDialog", top, Ease::ease_out_bounce, 1},
+        {"ResetPlaybtn", "Canvas/Buttons/PlayButton", bottom, Ease::ease_out_bounce, 1},
+        {"ResetPlaybtn", "Canvas/Buttons/SettingsButton", {-1100, 0, 0}, Ease::ease_out_bounce, 2},
+        {"ResetPlaybtn", "Canvas/Buttons/RateButton", bottom, Ease::ease_out_bounce, 3},
+        {"ResetPlaybtn", "Canvas/Buttons/MoreGamesButton", {1100, 0, 0}, Ease::spring, 2},
+    };
+    Component& motion = *object("Canvas").get_component("ItWeenAnimation");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(call_method(motion, c.operation)) << c.operation;
+        const Tween* t = object(c.object).get_component<Tween>();
+        ASSERT_NE(t, nullptr) << c.operation;
+        EXPECT_TRUE(t->running()) << c.operation;
+        EXPECT_EQ(t->to(), c.to) << c.operation << " " << c.object;
+        EXPECT_EQ(t->ease(), c.ease) << c.operation << " " << c.object;
+        EXPECT_FLOAT_EQ(t->duration(), c.seconds) << c.operation << " " << c.object;
+        EXPECT_TRUE(t->is_local()) << c.operation;
+    }
+    EXPECT_EQ(w.prefs().get_int(kNameEnter, 0), 1);
+}
+
 TEST(PlayerName, OnlyWholePrintableCharactersUpToTheLimitAreKept) {
     struct Case {
         std::string typed, kept;

@@ -153,6 +153,7 @@ private:
     bool overlay_ = false;
     bool keep_awake_ = false;
     bool covered_ = false;  // an ad's card covers the screen
+    bool cursor_locked_ = false;
     double draw_seconds_ = 0.0;
     FrameTimes times_;
 };
@@ -498,6 +499,11 @@ void DesktopGame::run_frame(float dt) {
     if (bool awake = world.device().sleep_timeout == -1; awake != keep_awake_) {
         keep_awake_ = awake;
         awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    }
+    // A locked cursor (the screenshot camera's LockCurser) is hidden and held, its motion still read.
+    if (bool locked = world.device().cursor_locked; locked != cursor_locked_) {
+        cursor_locked_ = locked;
+        SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
     }
     double swap = seconds_now();
     if (!desktop_.screenshot_dir) SDL_GL_SwapWindow(window_);
