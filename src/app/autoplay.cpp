@@ -347,6 +347,11 @@ void print_table(const std::vector<AutoplayLevelResult>& rows, std::ostream& out
 
 }  // namespace
 
+AutoplayLevelResult play_autoplay_steps(HeadlessGame& game, const AutoplayPlan& plan, const std::string& label,
+                                        const std::vector<const AutoplayStep*>& steps, std::ostream& out) {
+    return LevelPlayer(game, plan, label, out).play(steps, plan.progress);
+}
+
 int run_autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err,
                  std::vector<AutoplayLevelResult>* results) {
     auto fail = [&](const std::string& problem) {

@@ -29,6 +29,14 @@ struct AutoplayLevelResult {
     std::string note;  // why it is stuck ("no plan", "step 4/9 drive_to Gate timed out ...")
 };
 
+struct AutoplayPlan;
+struct AutoplayStep;
+
+/// Plays steps in a game already running, frame by frame, until the plan's win or fail shows or
+/// a step is stuck; prints a line per step to `out`. The game time counts from the call.
+AutoplayLevelResult play_autoplay_steps(HeadlessGame& game, const AutoplayPlan& plan, const std::string& label,
+                                        const std::vector<const AutoplayStep*>& steps, std::ostream& out);
+
 /// Plays the levels; fills `results` (when given), prints progress and the table to `out` and
 /// what stops it (a bad plan or scene file, exit 2) to `err`.
 int run_autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err,

@@ -1,5 +1,6 @@
 #include "app/command_line.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -8,8 +9,10 @@
 #include <string_view>
 
 #include "app/autoplay.hpp"
+#include "app/autoplay_episodes.hpp"
 #include "app/headless_game.hpp"
 #include "app/script_runner.hpp"
+#include "episodes/episode_flow.hpp"
 #include "platform/durable_file.hpp"
 #include "platform/log.hpp"
 #include "platform/printable_text.hpp"
@@ -26,7 +29,11 @@ constexpr const char* kUsage =
     "                        each from a fresh store; exit 0 only when every level is won,\n"
     "                        2 for a malformed plan or scene file\n"
     "  --level N | --all     the autoplay's level, or all of them (the default)\n"
-    "  --scene NAME          the autoplay's scene (default MainGameplay)\n"
+    "  --scene NAME          the autoplay's scene (default MainGameplay); EpisodeN plays that episode,\n"
+    "                        entered through the restart relay \"temp\"\n"
+    "  --episodes            the autoplay plays Episode1..Episode6 in a row from a fresh store: the first\n"
+    "                        through the episode selection, each next one through the results' Next\n"
+    "  --vehicle N           the garage vehicle the episodes' autoplay drives (0, 1 or 2; stored as bought)\n"
     "  --prefs FILE          the preference file (default: in memory for scripts)\n"
     "  --seed N              seed of the game's random numbers (default 1)\n"
     "  --dt SECONDS          fixed frame time of the headless game, 0.0001 to 1 (default 1/60)\n"
@@ -77,6 +84,11 @@ std::optional<int> parse(int argc, char** argv, CommandLine& o) {
             o.script = std::string(v);
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--episodes") {
+            o.episodes = true;
+        } else if (a == "--vehicle" && value(v)) {
+            if (!parse_number(v, o.vehicle) || o.vehicle < 0 || o.vehicle > 2)
+                return bad_command_line("--vehicle takes a garage vehicle, 0, 1 or 2, not " + quoted(v));
         } else if (a == "--all") {
             o.play.levels.clear();
             level_given = true;
@@ -111,7 +123,7 @@ std::optional<int> parse(int argc, char** argv, CommandLine& o) {
             if (std::string problem = set_desktop_flag(o.desktop, a, v); !problem.empty()) return bad_command_line(problem);
         } else {
             bool known = is_desktop_flag(a) || a == "--script" || a == "--level" || a == "--scene" || a == "--prefs" ||
-                         a == "--seed" || a == "--dt" || a == "--frames";
+                         a == "--seed" || a == "--dt" || a == "--frames" || a == "--vehicle";
             return bad_command_line((known ? "missing value for " : "unknown option ") + std::string(a));
         }
     }
@@ -130,6 +142,13 @@ std::optional<int> parse(int argc, char** argv, CommandLine& o) {
     if (o.script && !o.headless) return bad_command_line("--script runs headless; add --headless");
     if (frames_given && (!o.headless || o.script || o.autoplay))
         return bad_command_line("--frames goes with --headless alone (no script, no autoplay)");
+    const bool episode_play = o.episodes || episode_number(o.play.scene) > 0;
+    if ((o.episodes || o.vehicle >= 0) && !o.autoplay)
+        return bad_command_line("--episodes and --vehicle go with --headless --autoplay");
+    if (o.autoplay && episode_play && (level_given || (o.episodes && scene_given)))
+        return bad_command_line("the episodes' autoplay takes --episodes or --scene EpisodeN, without --level or --all");
+    if (o.vehicle >= 0 && !episode_play)
+        return bad_command_line("--vehicle goes with the episodes' autoplay (--episodes or --scene EpisodeN)");
     return std::nullopt;
 }
 
@@ -142,6 +161,17 @@ std::optional<int> parse_command_line(int argc, char** argv, CommandLine& line) 
 }
 
 int run_headless(const CommandLine& o) {
+    if (o.autoplay && (o.episodes || episode_number(o.play.scene) > 0)) {
+        EpisodeAutoplayOptions e;
+        e.game = o.game;
+        e.vehicle = std::max(o.vehicle, 0);
+        e.from_selection = o.episodes;
+        if (o.episodes)
+            for (int n = 1; n <= kLastEpisode; ++n) e.episodes.push_back(n);
+        else
+            e.episodes = {episode_number(o.play.scene)};
+        return run_episode_autoplay(e, std::cout, std::cerr);
+    }
     if (o.autoplay) {
         AutoplayOptions play = o.play;
         play.game = o.game;

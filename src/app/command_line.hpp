@@ -16,6 +16,8 @@ struct CommandLine {
     bool verbose = false;
     bool autoplay = false;
     AutoplayOptions play;
+    bool episodes = false;  // --episodes: the autoplay plays every episode
+    int vehicle = -1;       // --vehicle: the episodes' garage vehicle, -1 when not given
     std::optional<std::string> script;
     HeadlessOptions game;
     DesktopOptions desktop;

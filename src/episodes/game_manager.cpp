@@ -5,7 +5,7 @@
 #include "core/global.hpp"
 #include "core/preference_keys.hpp"
 #include "core/scene_lookup.hpp"
-#include "episodes/episode_outcome.hpp"
+#include "episodes/episode_flow.hpp"
 #include "episodes/point_activator.hpp"
 #include "episodes/time_script.hpp"
 #include "platform/log.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/preference_keys.hpp"
-#include "episodes/episode_outcome.hpp"
+#include "episodes/episode_flow.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/world.hpp"

@@ -1,6 +1,6 @@
 #include "episodes/hazards.hpp"
 
-#include "episodes/episode_outcome.hpp"
+#include "episodes/episode_flow.hpp"
 #include "platform/effects/animation.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/collision.hpp"

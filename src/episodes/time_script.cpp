@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "episodes/episode_outcome.hpp"
+#include "episodes/episode_flow.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/world.hpp"
 

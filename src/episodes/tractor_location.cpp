@@ -1,7 +1,7 @@
 #include "episodes/tractor_location.hpp"
 
 #include "core/preference_keys.hpp"
-#include "episodes/episode_outcome.hpp"
+#include "episodes/episode_flow.hpp"
 #include "platform/physics/primitive_colliders.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/world.hpp"

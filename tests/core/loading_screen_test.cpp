@@ -178,16 +178,16 @@ TEST_F(LoadingScreenTest, ALevelNameTheBuildLacksIsTheEnginesErrorAndTheScreenSt
 TEST_F(LoadingScreenTest, TapToStartFreezesTheSceneUntilItsButtonIsPressed) {
     enter("Episode1");
     EXPECT_FLOAT_EQ(w.time().time_scale, 0.0f);
-    EXPECT_TRUE(object("Canvas/StartOverlay").active_in_hierarchy());
+    EXPECT_TRUE(object("Canvas/Briefing").active_in_hierarchy());
     double frozen_at = w.time().time;
     for (int i = 0; i < 300; ++i) w.frame(kDt);
     EXPECT_EQ(w.time().time, frozen_at) << "no scaled time passes under the overlay";
     EXPECT_EQ(w.active_scene().name(), "Episode1");
 
-    ASSERT_EQ(ui_click(object("Canvas/TapToStart")), "");
+    ASSERT_EQ(ui_click(object("Canvas/Briefing/Start")), "");
     EXPECT_FLOAT_EQ(w.time().time_scale, 1.0f);
-    EXPECT_FALSE(object("Canvas/StartOverlay").active_self());
-    EXPECT_FALSE(object("Canvas/TapToStart").active_self());
+    EXPECT_FALSE(object("Canvas/Briefing").active_self());
+    EXPECT_FALSE(object("Canvas/Briefing/Start").active_self());
     w.frame(kDt);
     EXPECT_GT(w.time().time, frozen_at);
 }

@@ -65,10 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Flow, SceneTransition, ::testing::Values(
     TransitionCase{"EpisodeSelection", "Episodes/Episode4", 0, {"Episode4"}, 4, 6},
     TransitionCase{"EpisodeSelection", "Episodes/Episode5", 5, {"Episode5"}, 5, 6},
     TransitionCase{"EpisodeSelection", "Episodes/Episode6", 2, {"Episode6"}, 6, 6},
-    // An episode, frozen under its tap-to-start overlay: restart, menu, and the results hand-off.
-    TransitionCase{"Episode2", "RestartButton", 2, {"temp", "Episode2"}, 2},
-    TransitionCase{"Episode5", "MenuButton", 5, {"Menu"}, 5},
-    TransitionCase{"Episode1", "FinishButton", 1, {"GameOver"}, 1},
+    // An episode's briefing: Start lets the run begin, in the scene.
+    TransitionCase{"Episode2", "Briefing/Start", 2, {}, 2},
     // The results screen.
     TransitionCase{"GameOver", "Panel/Menu", 3, {"Menu"}, 3},
     TransitionCase{"GameOver", "Panel/Restart", 3, {"temp", "Episode3"}, 3},

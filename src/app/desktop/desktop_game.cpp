@@ -18,6 +18,8 @@
 #include "app/key_map.hpp"
 #include "app/menu_focus.hpp"
 #include "app/pointer_input.hpp"
+#include "core/preference_keys.hpp"
+#include "episodes/episode_flow.hpp"
 #include "frontend/screen_shot_script.hpp"
 #include "platform/ad_networks/simulated_ad_network.hpp"
 #include "platform/log.hpp"
@@ -695,6 +697,8 @@ int DesktopGame::screenshots() {
         world.prefs().clear();
         if (SimulatedAdNetwork* ad = covering_ad(world)) ad->CloseAd();
         if (shot.level >= 0) world.prefs().set_int("LevelNo", shot.level);
+        // An episode is photographed as the one being played, as the restart relay would enter it.
+        if (int episode = episode_number(shot.scene); episode > 0) world.prefs().set_int(kCurrentEpisode, episode);
         world.time().time_scale = 1.0f;
         if (std::string problem = game_->enter_scene(shot.scene); !problem.empty()) {
             std::cerr << "furrow: " << problem << "\n";

@@ -1,10 +1,13 @@
 #pragma once
-// How an episode run ends: the outcome goes to the results scene "GameOver" through the store
+// How episode runs move between scenes. An episode scene is "Episode" followed by its number.
+//
+// A run ends with its outcome going to the results scene "GameOver" through the store
 // ("GameOver", "Earning") and that scene is loaded in the background. The first hand-off of a
 // run decides it: while one is under way, a later crash, fall, time-out or arrival changes
 // nothing, so a success is never reported as a crash or the reverse.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace furrow {
@@ -16,6 +19,9 @@ inline constexpr std::string_view kMissionCompleted = "MissionCompleted";
 inline constexpr std::string_view kResultsScene = "GameOver";
 /// The last episode scene the build has ("Episode1" to "Episode6").
 inline constexpr int kLastEpisode = 6;
+
+/// The episode number of a scene name "EpisodeN" (N from 1, no leading zero), or 0.
+int episode_number(std::string_view scene);
 
 /// Stores the outcome and the run's earnings and starts loading "GameOver"; a success also adds
 /// the earnings to "TotalEarning", the money the garage spends. Returns the load to wait for, or

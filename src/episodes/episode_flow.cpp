@@ -1,5 +1,6 @@
-#include "episodes/episode_outcome.hpp"
+#include "episodes/episode_flow.hpp"
 
+#include <charconv>
 #include <string>
 
 #include "ads/ads_manager.hpp"
@@ -7,6 +8,14 @@
 #include "platform/world.hpp"
 
 namespace furrow {
+
+int episode_number(std::string_view scene) {
+    constexpr std::string_view prefix = "Episode";
+    if (!scene.starts_with(prefix) || scene.size() == prefix.size() || scene[prefix.size()] == '0') return 0;
+    int n = 0;
+    auto [end, error] = std::from_chars(scene.data() + prefix.size(), scene.data() + scene.size(), n);
+    return error == std::errc() && end == scene.data() + scene.size() && n > 0 ? n : 0;
+}
 
 std::shared_ptr<AsyncLoad> hand_off_outcome(std::string_view outcome, int earning) {
     // The load of the results scene a hand-off started; the run it ends is over once the load
