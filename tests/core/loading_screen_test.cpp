@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/loading_screen.hpp"
+#include "core/preference_keys.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_events.hpp"
@@ -176,13 +177,14 @@ TEST_F(LoadingScreenTest, ALevelNameTheBuildLacksIsTheEnginesErrorAndTheScreenSt
 // ---- tap-to-start overlay ----------------------------------------------------------------------
 
 TEST_F(LoadingScreenTest, TapToStartFreezesTheSceneUntilItsButtonIsPressed) {
-    enter("Episode1");
+    w.prefs().set_int(kCurrentEpisode, 2);
+    enter("Episode2");
     EXPECT_FLOAT_EQ(w.time().time_scale, 0.0f);
     EXPECT_TRUE(object("Canvas/Briefing").active_in_hierarchy());
     double frozen_at = w.time().time;
     for (int i = 0; i < 300; ++i) w.frame(kDt);
     EXPECT_EQ(w.time().time, frozen_at) << "no scaled time passes under the overlay";
-    EXPECT_EQ(w.active_scene().name(), "Episode1");
+    EXPECT_EQ(w.active_scene().name(), "Episode2");
 
     ASSERT_EQ(ui_click(object("Canvas/Briefing/Start")), "");
     EXPECT_FLOAT_EQ(w.time().time_scale, 1.0f);
