@@ -32,6 +32,7 @@ constexpr std::array kBindings = {
     KeyBinding{"D", "Right", hold},
     KeyBinding{"Space", "Handbrake", hold},
     KeyBinding{"P", "PauseButton", click},
+    KeyBinding{"T", "ToolButton", hold},  // episode 1's mower, held down to lower it
     // Game pad: the left stick turns the steering wheel or walks the farmer, and steers and
     // drives by the buttons where neither is shown; the triggers are the pedals, the cross steers.
     KeyBinding{"Pad LeftX", "SteeringWheel", steer},

@@ -43,7 +43,8 @@ struct KeyBinding {
 
 /// The game's bindings, on the driving HUD's controls (assets/prefabs/driving_hud.json): the held
 /// "Race", "Reverse", "Left", "Right" and "Handbrake" and the "SteeringWheel"; the farmer's
-/// walking "Joystick" (assets/prefabs/farmer.json); and the level's "PauseButton". The keys the
+/// walking "Joystick" (assets/prefabs/farmer.json); the level's and the episode's "PauseButton";
+/// and episode 1's held "ToolButton" (assets/prefabs/tool_hud.json). The keys the
 /// game reads itself need no binding: C is the follow camera's view key (the HUD's camera button
 /// changes the same view by touch, so C does not click it too), R the vehicles' reset key.
 extern const std::span<const KeyBinding> kKeyBindings;
