@@ -357,6 +357,16 @@ SpriteImage edit_name(ButtonColours c) {
     return p.done();
 }
 
+// The ad card's close button: a white cross on a dark disc with a light rim.
+SpriteImage ad_close() {
+    Painter p("ad_close", 96, 96);
+    p.paint([](Vec2 q) { return circle(q, {48, 48}, 47); }, rgb(0x000000, 0.6f));
+    p.paint([](Vec2 q) { return std::fabs(circle(q, {48, 48}, 43)) - 2.0f; }, rgb(0xFFFFFF, 0.75f));
+    p.paint([](Vec2 q) { return std::min(segment(q, {34, 34}, {62, 62}, 8), segment(q, {34, 62}, {62, 34}, 8)); },
+            rgb(0xFFFFFF));
+    return p.done();
+}
+
 }  // namespace
 
 std::vector<SpriteImage> paint_sprites() {
@@ -431,6 +441,14 @@ std::vector<SpriteImage> paint_sprites() {
         Painter p("panel", 64, 64);
         p.paint([](Vec2 q) { return round_box(q, {32, 32}, {32, 32}, 18); }, rgb(0xFFFFFF));
         out.push_back(p.done(22, 16.0f));
+    }
+    // The ad networks' banner and card: a close button, a white pill they tint, the backdrop's shade.
+    out.push_back(ad_close());
+    out.push_back(pill("ad_pill", rgb(0xFFFFFF), rgb(0xFFFFFF), nullptr));
+    {
+        Painter p("ad_shade", 4, 64);  // darker towards the bottom, stretched over the screen
+        p.paint([](Vec2) { return -1.0f; }, p.vertical(rgb(0x000000, 0.4f), rgb(0x000000, 0.0f), 0, 64));
+        out.push_back(p.done());
     }
     return out;
 }

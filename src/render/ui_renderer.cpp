@@ -267,46 +267,86 @@ void UiRenderer::overlay(const std::vector<std::string>& lines, const ScreenRect
     }
 }
 
-// The banners at the top, then the card over everything with the screen dimmed under it.
+// The banners at the top, then a served ad over the whole screen.
 void UiRenderer::ads(const AdScreen& ads, const ScreenRect& screen, float scale) {
     const UvRect& white = sprites_.white().uv;
     const Color ink{1.0f, 1.0f, 1.0f, 1.0f};
+    const Color dark{0.13f, 0.14f, 0.17f, 1.0f};
+    const Color grey{0.42f, 0.45f, 0.5f, 1.0f};
+    const Color badge_yellow{1.0f, 0.78f, 0.16f, 1.0f};
+    const Sprite& pill = sprites_.get("ad_pill");
+    const Sprite& panel = sprites_.get("panel");
+    // The small yellow "Ad" mark every ad carries.
+    auto ad_badge = [&](const ScreenRect& r) {
+        sprites_.draw(batch_, panel, r, scale * 0.3f, badge_yellow);
+        text("Ad", FontFace::bold, static_cast<int>(r.h * 0.62f), dark, r, "center", false, false);
+    };
+
+    // A banner: the network's square icon with its initial, who serves it, and the placement.
     for (const AdBannerView& b : ads.banners) {
         ScreenRect r = ad_banner_rect(screen, scale);
-        batch_.quad(r, white, ad_accent(b.network), UiInk::sprite);
-        float pad = 8.0f * scale;
-        ScreenRect badge{r.x + pad, r.y + r.h - pad - 22.0f * scale, 34.0f * scale, 22.0f * scale};
-        batch_.quad(badge, white, {1.0f, 0.8f, 0.2f, 1.0f}, UiInk::sprite);
-        text("Ad", FontFace::bold, static_cast<int>(14.0f * scale), {0.1f, 0.1f, 0.1f, 1.0f}, badge, "center", false,
-             false);
-        ScreenRect line{r.x, r.y + r.h * 0.42f, r.w, r.h * 0.52f};
-        text(b.network, FontFace::bold, static_cast<int>(28.0f * scale), ink, line, "center", false, true);
-        ScreenRect sub{r.x + pad, r.y + r.h * 0.06f, r.w - 2 * pad, r.h * 0.36f};
-        text("simulated banner  " + b.placement, FontFace::regular, static_cast<int>(13.0f * scale),
-             {1.0f, 1.0f, 1.0f, 0.85f}, sub, "center", false, false, &r);
+        Color accent = ad_accent(b.network);
+        float hair = std::max(1.0f, scale);
+        batch_.quad(r, white, {0.86f, 0.87f, 0.9f, 1.0f}, UiInk::sprite);
+        batch_.quad({r.x, r.y + hair, r.w, r.h - hair}, white, ink, UiInk::sprite);
+        float pad = 9.0f * scale;
+        ScreenRect icon{r.x + pad, r.y + pad, r.h - 2 * pad, r.h - 2 * pad};
+        sprites_.draw(batch_, panel, icon, scale * 0.7f, accent);
+        text(b.network.substr(0, 1), FontFace::bold, static_cast<int>(icon.h * 0.62f), ink, icon, "center", false,
+             true);
+        float tx = icon.x + icon.w + 14.0f * scale, tw = r.x + r.w - pad - tx;
+        ScreenRect line{tx, r.y + r.h * 0.46f, tw, r.h * 0.42f};
+        text(b.network + " test ad", FontFace::bold, static_cast<int>(22.0f * scale), dark, line, "left", false, false);
+        ScreenRect sub{tx, r.y + r.h * 0.12f, tw, r.h * 0.34f};
+        text(b.placement, FontFace::regular, static_cast<int>(13.0f * scale), grey, sub, "left", false, false, &r);
+        ad_badge({r.x + r.w - 34.0f * scale, r.y + r.h - 20.0f * scale, 32.0f * scale, 18.0f * scale});
     }
     if (!ads.has_card) return;
+
+    // A served ad: the whole screen in the network's darkest shade, the ad card in the middle.
     const AdCardView& c = ads.card;
-    batch_.quad(screen, white, {0.0f, 0.0f, 0.0f, 0.82f}, UiInk::sprite);
     AdCardRects r = ad_card_rects(screen, scale);
     Color accent = ad_accent(c.network);
-    sprites_.draw(batch_, sprites_.get("panel"), r.panel, scale, {0.97f, 0.97f, 0.97f, 1.0f});
-    // The header is rounded at the top only: its lower corners are squared off by a plain strip.
-    ScreenRect header{r.panel.x, r.title.y - 10.0f * scale, r.panel.w, r.panel.y + r.panel.h - r.title.y + 10.0f * scale};
-    sprites_.draw(batch_, sprites_.get("panel"), header, scale, accent);
-    batch_.quad({header.x, header.y, header.w, std::min(header.h * 0.5f, 24.0f * scale)}, white, accent, UiInk::sprite);
+    Color shade{accent.r * 0.22f, accent.g * 0.22f, accent.b * 0.22f, 1.0f};
+    batch_.quad(screen, white, shade, UiInk::sprite);
+    sprites_.draw(batch_, sprites_.get("ad_shade"), screen, scale, Color(1.0f));
+
+    // The top row: who serves it, the countdown, the close button.
+    ScreenRect badge{r.label.x, r.label.y + r.label.h * 0.2f, 46.0f * scale, r.label.h * 0.6f};
+    ad_badge(badge);
+    ScreenRect who{badge.x + badge.w + 12.0f * scale, r.label.y, r.label.w - badge.w - 12.0f * scale, r.label.h};
+    text("Advertisement  \u00b7  " + c.network, FontFace::regular, static_cast<int>(22.0f * scale),
+         {1.0f, 1.0f, 1.0f, 0.8f}, who, "left", false, false, &r.label);
+    sprites_.draw(batch_, pill, r.countdown, scale, {0.0f, 0.0f, 0.0f, 0.45f});
+    int left = std::max(0, static_cast<int>(std::ceil(c.seconds_left)));
+    ScreenRect count_text = r.countdown;
+    if (c.rewarded) {
+        float coin = r.countdown.h * 0.7f;
+        ScreenRect coin_rect{r.countdown.x + r.countdown.h * 0.3f, r.countdown.y + r.countdown.h * 0.15f, coin, coin};
+        sprites_.draw(batch_, sprites_.get("coin"), coin_rect, scale, Color(1.0f));
+        float after = coin_rect.x + coin_rect.w + 4.0f * scale - count_text.x;
+        count_text.x += after, count_text.w -= after + r.countdown.h * 0.3f;
+    }
+    text((c.rewarded ? "Reward in " : "Closes in ") + std::to_string(left) + " s", FontFace::bold,
+         static_cast<int>(22.0f * scale), ink, count_text, "center", false, false);
+    sprites_.draw(batch_, sprites_.get("ad_close"), r.close, scale, Color(1.0f));
+
+    // The ad: its header band in the network's colour, rounded at the top only (a plain strip
+    // squares off its lower corners).
+    sprites_.draw(batch_, panel, r.panel, scale, {0.97f, 0.97f, 0.98f, 1.0f});
+    sprites_.draw(batch_, panel, r.header, scale, accent);
+    batch_.quad({r.header.x, r.header.y, r.header.w, std::min(r.header.h * 0.5f, 24.0f * scale)}, white, accent,
+                UiInk::sprite);
     text(c.network, FontFace::bold, static_cast<int>(72.0f * scale), ink, r.title, "center", false, true);
-    const Color dark{0.15f, 0.15f, 0.18f, 1.0f};
     text(c.rewarded ? "Rewarded video" : "Interstitial ad", FontFace::bold, static_cast<int>(34.0f * scale), dark,
          r.kind, "center", false, false);
-    std::string message = c.rewarded ? "Watch it to the end for your reward.\nThe game waits until it closes."
-                                     : "A simulated ad: nothing is loaded or sent.\nThe game waits until it closes.";
-    text(message, FontFace::regular, static_cast<int>(28.0f * scale), dark, r.message, "center", true, false);
-    int left = std::max(0, static_cast<int>(std::ceil(c.seconds_left)));
-    std::string countdown = (c.rewarded ? "Reward in " : "Closes in ") + std::to_string(left) + " s";
-    text(countdown, FontFace::bold, static_cast<int>(32.0f * scale), accent, r.countdown, "left", false, false);
-    sprites_.draw(batch_, sprites_.get("button"), r.close, scale, Color(1.0f));
-    text("Close", FontFace::bold, static_cast<int>(36.0f * scale), ink, r.close, "center", false, true);
+    std::string message = c.rewarded ? "Watch the video to the end to earn your reward.\nClosing it early earns nothing."
+                                     : "A test ad: nothing is loaded or sent.\nThe game waits until it closes.";
+    text(message, FontFace::regular, static_cast<int>(27.0f * scale), grey, r.message, "center", true, false);
+    sprites_.draw(batch_, pill, r.progress, scale, {0.86f, 0.87f, 0.9f, 1.0f});
+    float played = c.seconds > 0.0f ? std::clamp(1.0f - c.seconds_left / c.seconds, 0.0f, 1.0f) : 1.0f;
+    if (float fill = r.progress.w * played; fill >= r.progress.h)
+        sprites_.draw(batch_, pill, {r.progress.x, r.progress.y, fill, r.progress.h}, scale, accent);
 }
 
 }  // namespace furrow

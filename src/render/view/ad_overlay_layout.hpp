@@ -23,6 +23,7 @@ struct AdCardView {
     std::string placement;
     bool rewarded = false;
     float seconds_left = 0.0f;
+    float seconds = 0.0f;  // how long the card plays in all
 };
 
 /// What the ad networks show now: every visible banner, and the card covering the screen if any.
@@ -40,8 +41,14 @@ SimulatedAdNetwork* covering_ad(const World& world);
 /// each), at the top centre.
 ScreenRect ad_banner_rect(const ScreenRect& screen, float scale);
 
+/// A served ad covers the whole screen: a row along the top (who serves it on the left; the
+/// countdown and the round close button on the right) and the ad itself centred below it.
 struct AdCardRects {
-    ScreenRect panel, title, kind, message, countdown, close;
+    ScreenRect label, countdown, close;
+    ScreenRect panel;   // the ad
+    ScreenRect header;  // its coloured band, with the network's name (title) in it
+    ScreenRect title, kind, message;
+    ScreenRect progress;  // how much of the ad has played
 };
 AdCardRects ad_card_rects(const ScreenRect& screen, float scale);
 

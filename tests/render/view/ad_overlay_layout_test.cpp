@@ -58,8 +58,19 @@ TEST_P(AdOverlaySizes, TheBannerSitsTopCentreAndTheCardFitsTheWindow) {
     EXPECT_NEAR(banner.w / banner.h, 320.0f / 50.0f, 0.01f) << "AdMob's standard shape";
     AdCardRects card = ad_card_rects(screen, scale);
     EXPECT_TRUE(inside(card.panel, screen));
-    for (const ScreenRect& r : {card.title, card.kind, card.message, card.countdown, card.close})
+    for (const ScreenRect& r : {card.header, card.title, card.kind, card.message, card.progress})
         EXPECT_TRUE(inside(r, card.panel));
+    EXPECT_LT(card.kind.y + card.kind.h, card.header.y + 0.5f) << "the ad's lines do not overlap";
+    EXPECT_LT(card.message.y + card.message.h, card.kind.y + 0.5f);
+    EXPECT_LT(card.progress.y + card.progress.h, card.message.y + 0.5f);
+    // The top row sits above the ad, left to right: who serves it, the countdown, close.
+    for (const ScreenRect& r : {card.label, card.countdown, card.close}) {
+        EXPECT_TRUE(inside(r, screen));
+        EXPECT_GT(r.y, card.panel.y + card.panel.h);
+    }
+    EXPECT_LE(card.label.x + card.label.w, card.countdown.x + 0.5f);
+    EXPECT_LE(card.countdown.x + card.countdown.w, card.close.x + 0.5f);
+    EXPECT_NEAR(card.close.x + card.close.w, w - 20.0f * scale, 0.5f) << "in the top-right corner";
     EXPECT_GE(card.close.h, 40.0f * scale) << "a close button a finger can hit";
 }
 
