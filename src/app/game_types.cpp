@@ -18,6 +18,7 @@
 // Traffic, people, the garage and the episode selection.
 #include "episodes/garage_manager.hpp"
 #include "episodes/level_selection_manager.hpp"
+#include "episodes/locked_look.hpp"
 #include "episodes/my_selection_script.hpp"
 #include "episodes/people.hpp"
 #include "episodes/scenery.hpp"
@@ -183,6 +184,7 @@ void register_game_types() {
     r.add<Garage_Manager>();
     r.add<MySelectionScript>();
     r.add<LevelSelectionManager>();
+    r.add<LockedLook>();
     // Front end: menus, links, dialogs, the player's name, the briefing and the screenshot camera.
     r.add<MainMenuBackHandler>();
     r.add<MainMenuButtons>();

@@ -437,6 +437,20 @@ std::vector<SpriteImage> paint_sprites() {
     out.push_back(round_button("round_sky", {0x7FD0FF, 0x1D9BE8, 0x12679C}).done());
     out.push_back(round_button("round_red", {0xFF8A74, 0xDB4437, 0x922A20}).done());
     out.push_back(edit_name(orange));
+    // A locked card's slate face and its padlock badge.
+    const ButtonColours slate{0x6F7B83, 0x434E56, 0x2A3238};
+    out.push_back(rounded_button("level_button_locked", slate));
+    {
+        Painter p = round_button("padlock", {0x56626A, 0x323B41, 0x1E2428});
+        icon(p, [](Vec2 q) {
+            float body = round_box(q, {48, 40}, {19, 15}, 4);
+            float shackle = std::max(std::fabs(circle(q, {48, 57}, 11)) - 3.5f, 57.0f - q.y);
+            float legs = std::min(segment(q, {37, 57}, {37, 50}, 7), segment(q, {59, 57}, {59, 50}, 7));
+            float keyhole = std::min(circle(q, {48, 43}, 3.5f), round_box(q, {48, 36}, {1.8f, 5}, 1));
+            return std::max(std::min({body, shackle, legs}), -keyhole);
+        });
+        out.push_back(p.done());
+    }
     {
         Painter p("panel", 64, 64);
         p.paint([](Vec2 q) { return round_box(q, {32, 32}, {32, 32}, 18); }, rgb(0xFFFFFF));
