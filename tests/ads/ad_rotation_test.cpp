@@ -76,6 +76,76 @@ INSTANTIATE_TEST_SUITE_P(Steps, FallThrough,
                          ::testing::Values(FallThroughCase{0, 7, 2}, FallThroughCase{3, 4, 1}, FallThroughCase{5, 2, 0},
                                            FallThroughCase{6, 1, 0}));
 
+// LoadAllTypesOfAdsWithDelay(id) reloads one network 3 s of game time later, by its id.
+struct ReloadCase {
+    int id;
+    const char* network;  // whose loads grow, or "" for none
+};
+std::ostream& operator<<(std::ostream& os, const ReloadCase& c) { return os << "id " << c.id; }
+
+class TimedReload : public AdRotation, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(TimedReload, ReloadsItsNetworkThreeSecondsLater) {
+    const ReloadCase& c = GetParam();
+    enter("Ads");
+    const Strings networks{"AdMob", "AppLovin", "IronSource", "VantaAds"};
+    auto loads = [&] {
+        std::vector<int> out;
+        for (const std::string& n : networks) out.push_back(net(n).Loads);
+        return out;
+    };
+    std::vector<int> before = loads();
+    int slot1 = ads().interstitial1;
+    ads().LoadAllTypesOfAdsWithDelay(c.id);
+    advance(2.95);
+    EXPECT_EQ(loads(), before) << "nothing before 3 s";
+    advance(0.1);
+    std::vector<int> after = loads();
+    for (std::size_t i = 0; i < networks.size(); ++i)
+        EXPECT_EQ(after[i], before[i] + (networks[i] == c.network ? 1 : 0)) << networks[i];
+    EXPECT_EQ(ads().interstitial1 != slot1, std::string(c.network) == "AdMob") << "slot 1's new handle";
+    EXPECT_EQ(ads().running_sequences(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, TimedReload,
+                         ::testing::Values(ReloadCase{0, "AdMob"}, ReloadCase{1, "VantaAds"}, ReloadCase{2, "AppLovin"},
+                                           ReloadCase{3, "IronSource"}, ReloadCase{4, ""}, ReloadCase{-1, ""}));
+
+// The waits are game time: at the near-zero time scales some callers set around a request, the
+// first test inside the call is all that happens until normal speed returns.
+TEST_F(AdRotation, TheWaitsStretchWithTheTimeScale) {
+    enter("AdsNoneReady");
+    auto real_seconds = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) w.frame(kDt);
+    };
+    w.time().time_scale = 0.001f;
+    ads().ShowInterstitialAdsInCounter();
+    EXPECT_EQ(ads().ironSourceAdWaitCounter, 1) << "the first test ran inside the call";
+    real_seconds(10.0);  // 0.01 s of game time
+    EXPECT_EQ(ads().ironSourceAdWaitCounter, 1);
+    w.time().time_scale = 0.0f;
+    real_seconds(10.0);
+    EXPECT_EQ(ads().ironSourceAdWaitCounter, 1) << "time stands still";
+    EXPECT_EQ(ads().currentAdCounter, 1);
+    w.time().time_scale = 1.0f;
+    advance(2.0);
+    EXPECT_EQ(ads().currentAdCounter, 2) << "fell through to AppLovin once time ran again";
+    EXPECT_EQ(log_count("Showing interstitial ad"), 1);
+}
+
+TEST_F(AdRotation, AnAdShownAtANearZeroTimeScaleReloadsOnlyOnceTimeRunsAgain) {
+    enter("Ads");
+    SimulatedAdNetwork& iron = net("IronSource");
+    w.time().time_scale = 0.0001f;
+    ads().ShowInterstitialAdsInCounter();
+    EXPECT_EQ(iron.InterstitialsShown, 1) << "served by the first test";
+    for (int i = 0; i < 600; ++i) w.frame(kDt);
+    EXPECT_EQ(iron.Loads, 1);
+    w.time().time_scale = 1.0f;
+    advance(3.05);
+    EXPECT_EQ(iron.Loads, 2);
+}
+
 TEST_F(AdRotation, ANetworkThatFillsWhileTestedShowsAtTheNextTest) {
     enter("AdsNoneReady");
     ads().ShowInterstitialAdsInCounter();
