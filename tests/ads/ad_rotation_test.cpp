@@ -1,6 +1,9 @@
 // The interstitial rotation: its order, the show sequences' waits and fall-through, the reloads,
 // the removal of ads, start-up and the AdMob slots.
 
+#include <filesystem>
+#include <fstream>
+
 #include "ads/ads_world.hpp"
 #include "core/preference_keys.hpp"
 
@@ -264,11 +267,35 @@ TEST_F(AdRotation, PauseForwardingIsLoggedAndReachesIronSource) {
     EXPECT_EQ(log_count("vanta-script: OnApplicationPause = False"), 1);
 }
 
-TEST(AdsOff, AMissingConfigurationIsOneErrorAndTheRunHasNoAds) {
+// A configuration that cannot be used: the run goes on without ads, after one error naming the file.
+struct AdsOffCase {
+    const char* name;
+    const char* config;  // the text of config/ads.json, or null for no file
+};
+std::ostream& operator<<(std::ostream& os, const AdsOffCase& c) { return os << c.name; }
+
+class AdsOff : public ::testing::TestWithParam<AdsOffCase> {
+protected:
+    // A game folder of its own per case (ctest runs the cases side by side): one scene holding
+    // two ad objects, and the configuration of the case.
+    AdsOff() : dir(std::filesystem::path(::testing::TempDir()) / (std::string("ads_off_") + GetParam().name)) {
+        std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::copy_file(FURROW_TEST_FIXTURES "/core/scenes/TwoAdObjects.json", dir / "scenes/TwoAdObjects.json",
+                                   std::filesystem::copy_options::overwrite_existing);
+        if (const char* text = GetParam().config) {
+            std::filesystem::create_directories(dir / "config");
+            std::ofstream(dir / "config/ads.json") << text;
+        }
+    }
+    ~AdsOff() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_P(AdsOff, IsOneErrorNamingTheFileAndTheRunHasNoAds) {
     register_game_types();
     log_set_echo(false);
     log_clear();
-    World w(FURROW_TEST_FIXTURES "/core");  // has no config/ads.json
+    World w(dir);
     w.load_scene("TwoAdObjects");
     w.frame(1.0f / 60);
     w.frame(1.0f / 60);
@@ -284,11 +311,18 @@ TEST(AdsOff, AMissingConfigurationIsOneErrorAndTheRunHasNoAds) {
     ads.ShowInterstitialAdsInCounter();
     ads.ShowVantaRewardedAd(ads);
     ads.ShowAdmobBanner();
+    w.frame(1.0f / 60);
     EXPECT_EQ(ads.interstitialRequests, 1) << "still counted";
     EXPECT_EQ(ads.running_sequences(), 0u);
     EXPECT_EQ(w.find_path("AdsManager/AdMob", true), nullptr) << "no network started";
     log_set_echo(true);
 }
+
+INSTANTIATE_TEST_SUITE_P(Config, AdsOff,
+                         ::testing::Values(AdsOffCase{"missing", nullptr}, AdsOffCase{"syntax", "{\n  \"admob\": {,\n}"},
+                                           AdsOffCase{"empty", ""}, AdsOffCase{"not_an_object", "[1, 2]"},
+                                           AdsOffCase{"keys_missing", "{\"admob\": {}}"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace furrow
