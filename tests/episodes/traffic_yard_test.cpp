@@ -92,10 +92,10 @@ TEST(TrafficYard, TenMinutesOfTrafficWithoutAStuckVehicleARoadLeftOrAPileUp) {
         // A lap of the default loop is about 170 m: the tractor, at 5 m/s, laps about 17 times.
         EXPECT_GT(v.waypoints_passed, 12 * 15);
         EXPECT_LT(v.longest_still, 12.0f);  // the longest leg is a 44 m straight
-        EXPECT_LT(v.farthest, 2.0f);        // its centre within its 4 m lane
+        EXPECT_LT(v.farthest, 2.0f);        // its centre within its lane
     }
     EXPECT_GT(lowest_up, 0.999f);
-    // The car and the tractor pass each other 4 m apart on the two-lane road; side by side
+    // The car and the tractor pass each other 6.5 m apart on the two-lane road; side by side
     // they would touch at under 2 m.
     EXPECT_GT(closest, 3.0f);
 
