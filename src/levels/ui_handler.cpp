@@ -54,8 +54,19 @@ bool UIHandler::decide(Outcome outcome, const char* call) {
         outcome_ = outcome;
         return true;
     }
-    log_info(std::string(call) + " ignored: the level is already " + (outcome_ == Outcome::won ? "won" : "lost"));
+    // One line a run: a machine standing in a hazard calls again on every physics step.
+    if (ignored_completions_ + ignored_time_overs_ == 0)
+        log_info(std::string(call) + " ignored: the level is already " + (outcome_ == Outcome::won ? "won" : "lost") +
+                 " (later outcome calls of this run are ignored without a line)");
+    if (outcome == Outcome::won)
+        ++ignored_completions_;
+    else
+        ++ignored_time_overs_;
     return false;
+}
+
+int UIHandler::ignored_calls(std::string_view call) const {
+    return call == "GameComplete" ? ignored_completions_ : call == "TimeOver" ? ignored_time_overs_ : 0;
 }
 
 void UIHandler::GameComplete() {

@@ -3,6 +3,7 @@
 // sound of the interface, and the buttons that leave a level. Every farming task ends its level
 // through GameComplete() or TimeOver(); the first of them decides the level run's outcome.
 
+#include <string_view>
 #include <vector>
 
 #include "platform/behaviour.hpp"
@@ -29,11 +30,15 @@ public:
     bool isPicPressed = false;
 
     /// The task is done: the win sequence starts and an interstitial is requested. Once the
-    /// run's outcome is decided (by either call), later calls only log that they were ignored.
+    /// run's outcome is decided (by either call), later calls change nothing; the first of them
+    /// logs one line.
     void GameComplete();
     /// The level is lost: the fail sequence starts and an interstitial is requested; ignored
     /// like GameComplete() once the outcome is decided.
     void TimeOver();
+    /// The calls of `call` ("GameComplete" or "TimeOver") that this run ignored: the log has one
+    /// line for them all, the tests of the callers count them here.
+    int ignored_calls(std::string_view call) const;
 
     // Button handlers.
     void PauseButtonPressed();
@@ -73,6 +78,8 @@ private:
     // Decided by the first outcome call. Hazards, home, bays and checkpoints call again on every
     // contact; every replay or next level loads the scene afresh, which starts a new run.
     Outcome outcome_ = Outcome::open;
+    int ignored_completions_ = 0;
+    int ignored_time_overs_ = 0;
 };
 
 }  // namespace furrow

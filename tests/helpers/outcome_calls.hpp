@@ -1,23 +1,20 @@
 #pragma once
 // Counting a level's outcome calls in the tests of their callers. The level controller takes
-// the first GameComplete() or TimeOver() of a run (it requests an ad) and logs each later one
+// the first GameComplete() or TimeOver() of a run (it requests an ad) and counts each later one
 // as ignored, so the calls a caller made are the ad requests plus the ignored ones.
 
-#include <algorithm>
-#include <string>
 #include <string_view>
 
 #include "ads/ads_manager.hpp"
-#include "platform/log.hpp"
+#include "levels/ui_handler.hpp"
+#include "platform/world.hpp"
 
 namespace furrow {
 
 /// Calls of `call` ("GameComplete" or "TimeOver") that the level controller ignored.
 inline int ignored_outcome_calls(std::string_view call) {
-    const std::string prefix = std::string(call) + " ignored:";
-    const auto& lines = log_lines();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                          [&](const LogLine& l) { return l.text.starts_with(prefix); }));
+    const UIHandler* ui = World::current().find_first<UIHandler>();
+    return ui ? ui->ignored_calls(call) : 0;
 }
 
 /// Every GameComplete() call of the run so far, taken or ignored, where only outcomes request ads.

@@ -163,8 +163,12 @@ TEST_P(OneOutcome, TheFirstOutcomeCallDecidesTheRunAndLaterOnesChangeNothing) {
     EXPECT_FLOAT_EQ(w.time().time_scale, c.won ? 0.0001f : 0.001f);
     const std::string line = std::string(c.later) + " ignored: the level is already " + (c.won ? "won" : "lost");
     const auto& lines = log_lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == line; }), 3)
-        << "one line for each ignored call: " << line;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const LogLine& l) { return l.text.find(" ignored: ") != std::string::npos; }),
+              1)
+        << "one line a run, however many calls are ignored";
+    EXPECT_TRUE(log_contains(line)) << "the first ignored call names itself and the outcome: " << line;
+    EXPECT_EQ(ui().ignored_calls(c.later), 3);
     log_set_echo(true);
 }
 
