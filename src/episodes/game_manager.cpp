@@ -39,6 +39,9 @@ void scale_joysticks(float scale) {
 
 void GameManager::on_load() {
     _Station_Pickup_Flag = 0;
+    // Play starts with the handbrake released: a level's bay show stores it held, and quitting
+    // there (or leaving by the back key) keeps it so for this episode's vehicle.
+    prefs().set_float(kBrake, 0.0f);
     // The scene emerges from the fade colour over five and a half seconds.
     ScreenFader& fader = ScreenFader::shared();
     fader.fade_in(0.01f);
