@@ -2,6 +2,7 @@
 
 #include "core/preference_keys.hpp"
 #include "platform/log.hpp"
+#include "platform/printable_text.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/world.hpp"
@@ -9,24 +10,12 @@
 namespace furrow {
 namespace {
 
-// The code point starting at `i` and its length in bytes, or length 0 for a byte that starts no
-// valid sequence (overlong forms, surrogates and values past U+10FFFF are not valid).
-std::pair<char32_t, std::size_t> decode(std::string_view s, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char b = byte(i);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return {0, 0};
-    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return {0, 0};
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kSmallest[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
-    return {c, n};
+// C0 controls and DEL are one byte; the C1 controls (U+0080..U+009F) are 0xC2 0x80..0x9F.
+bool is_control(std::string_view character) {
+    auto b = [&](std::size_t k) { return static_cast<unsigned char>(character[k]); };
+    if (character.size() == 1) return b(0) < 0x20 || b(0) == 0x7F;
+    return character.size() == 2 && b(0) == 0xC2 && b(1) < 0xA0;
 }
-
-bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 }  // namespace
 
@@ -34,13 +23,14 @@ std::string clean_player_name(std::string_view typed) {
     std::string out;
     int kept = 0;
     for (std::size_t i = 0; i < typed.size() && kept < kPlayerNameLimit;) {
-        auto [c, n] = decode(typed, i);
+        std::size_t n = utf8_sequence_length(typed, i);
         if (n == 0) {
             ++i;  // a broken byte goes; what follows may still be whole
             continue;
         }
-        if (!is_control(c)) {
-            out.append(typed.substr(i, n));
+        std::string_view character = typed.substr(i, n);
+        if (!is_control(character)) {
+            out.append(character);
             ++kept;
         }
         i += n;

@@ -1,10 +1,8 @@
 #include "platform/printable_text.hpp"
 
 namespace furrow {
-namespace {
 
-// Bytes of the well-formed UTF-8 sequence at text[i], or 0 when none starts there.
-std::size_t sequence_length(std::string_view text, std::size_t i) {
+std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     if (lead < 0x80) return 1;
@@ -25,11 +23,9 @@ std::size_t sequence_length(std::string_view text, std::size_t i) {
     return n;
 }
 
-}  // namespace
-
 bool is_utf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = sequence_length(text, i);
+        const std::size_t n = utf8_sequence_length(text, i);
         if (n == 0) return false;
         i += n;
     }
@@ -42,7 +38,7 @@ std::string printable(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = sequence_length(text, i);
+        const std::size_t n = utf8_sequence_length(text, i);
         if (n == 0 || c < 0x20 || c == 0x7f) {
             out += "\\x";
             out += kHex[c >> 4];

@@ -7,6 +7,10 @@
 
 namespace furrow {
 
+/// Bytes of the well-formed UTF-8 sequence starting at text[i] (i < size), or 0 when none starts
+/// there.
+std::size_t utf8_sequence_length(std::string_view text, std::size_t i);
+
 /// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 bool is_utf8(std::string_view text);
 
