@@ -96,6 +96,11 @@ void InputRecorder::key(std::string_view name, bool down) {
     line("key " + word(std::string(name)) + (down ? " down" : " up"));
 }
 
+void InputRecorder::call(const GameObject& target, std::string_view type, std::string_view method) {
+    std::string w = target_word(target);
+    line("call " + w + " " + word(std::string(type)) + " " + word(std::string(method)));
+}
+
 void InputRecorder::finish() {
     if (finished_) return;
     finished_ = true;

@@ -41,6 +41,8 @@ public:
     void drag(const GameObject& target, Vec2 position);
     void type(const GameObject& target, const std::string& text);
     void key(std::string_view name, bool down);
+    /// An operation the session called on a behaviour by name, outside the UI (an ad's end).
+    void call(const GameObject& target, std::string_view type, std::string_view method);
     /// Writes the frames run since the last event, so the replay ends where the session ended.
     void finish();
 

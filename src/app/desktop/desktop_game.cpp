@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "app/ad_card_player.hpp"
 #include "app/desktop/desktop_audio.hpp"
 #include "app/input_recorder.hpp"
 #include "app/key_map.hpp"
@@ -380,7 +381,7 @@ void DesktopGame::card_input(const SDL_Event& e, SimulatedAdNetwork& ad) {
             close = ad_card_rects(screen, scale).close.contains(p);
         }
     }
-    if (close) ad.CloseAd();
+    if (close) close_ad_card(ad, recorder_.get());
 }
 
 // Nothing the player held goes on being held under the card, and the game's sound waits.
@@ -396,7 +397,7 @@ void DesktopGame::set_covered(bool covered) {
 }
 
 void DesktopGame::covered_frame(SimulatedAdNetwork& ad, float dt) {
-    ad.advance_card(dt);
+    play_ad_card(ad, dt, recorder_.get());
     draw();
     if (!desktop_.screenshot_dir) SDL_GL_SwapWindow(window_);
 }

@@ -81,6 +81,7 @@ void SimulatedAdNetwork::close_card(bool played_out) {
 }
 
 void SimulatedAdNetwork::CloseAd() { close_card(false); }
+void SimulatedAdNetwork::FinishAd() { close_card(true); }
 
 void SimulatedAdNetwork::show_banner(const std::string& placement) {
     ++BannersShown;
@@ -130,6 +131,9 @@ std::string SimulatedAdNetwork::load_problem() const {
     return {};
 }
 
-void SimulatedAdNetwork::methods(MethodTable<SimulatedAdNetwork>& m) { m.add("CloseAd", &SimulatedAdNetwork::CloseAd); }
+void SimulatedAdNetwork::methods(MethodTable<SimulatedAdNetwork>& m) {
+    m.add("CloseAd", &SimulatedAdNetwork::CloseAd);
+    m.add("FinishAd", &SimulatedAdNetwork::FinishAd);
+}
 
 }  // namespace furrow

@@ -55,6 +55,8 @@ public:
 
     /// The player's close button: the card goes, a rewarded video reporting "skipped".
     void CloseAd();
+    /// The card plays to its end now: a rewarded video reports its RewardedResult.
+    void FinishAd();
 
     // For the client adapters.
     /// Starts the network; one that fetches by itself has every slot armed from now on.
