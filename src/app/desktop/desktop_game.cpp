@@ -643,16 +643,27 @@ int DesktopGame::play() {
     return 0;
 }
 
-// What only shows after a press: the scene runs half a second, the button is clicked, and the
-// picture is taken half a second later.
-struct PressedShot {
+// What only shows after a press or with a stored result: the scene runs half a second, the
+// button is clicked, and the picture is taken `after` seconds later. An episode is shown in play,
+// past its briefing and the fade it opens with, and the results screen with each outcome.
+struct ExtraShot {
     const char* scene;
     const char* file;
-    const char* button;
+    const char* button;   // "" for none
+    const char* outcome;  // the stored "GameOver" (with earnings of 1200 and 5400), or ""
+    float after = 0.5f;
 };
-constexpr PressedShot kPressedShots[] = {
-    {"AdsTestScene", "AdsTestScene_interstitial", "Canvas/Buttons/IronSourceShow"},
-    {"AdsTestScene", "AdsTestScene_rewarded_video", "Canvas/Buttons/RewardedVideo"},
+constexpr ExtraShot kExtraShots[] = {
+    {"AdsTestScene", "AdsTestScene_interstitial", "Canvas/Buttons/IronSourceShow", ""},
+    {"AdsTestScene", "AdsTestScene_rewarded_video", "Canvas/Buttons/RewardedVideo", ""},
+    {"Episode1", "Episode1_play", "Canvas/Briefing/Start", "", 6.0f},
+    {"Episode2", "Episode2_play", "Canvas/Briefing/Start", "", 6.0f},
+    {"Episode3", "Episode3_play", "Canvas/Briefing/Start", "", 6.0f},
+    {"Episode4", "Episode4_play", "Canvas/Briefing/Start", "", 6.0f},
+    {"Episode5", "Episode5_play", "Canvas/Briefing/Start", "", 6.0f},
+    {"Episode6", "Episode6_play", "Canvas/Briefing/Start", "", 6.0f},
+    {"GameOver", "GameOver_completed", "", "MissionCompleted"},
+    {"GameOver", "GameOver_crashed", "", "Crashed"},
 };
 
 int DesktopGame::screenshots() {
@@ -668,19 +679,21 @@ int DesktopGame::screenshots() {
         std::string scene, file;
         int level;
         std::string press;
+        std::string outcome;
+        float after = 0.5f;
     };
     std::vector<Shot> shots;
     for (const std::string& s : scenes) {
         if (s != "MainGameplay") {
-            shots.push_back({s, s, -1, ""});
-            for (const PressedShot& p : kPressedShots)
-                if (s == p.scene) shots.push_back({s, p.file, -1, p.button});
+            shots.push_back({s, s, -1, "", ""});
+            for (const ExtraShot& e : kExtraShots)
+                if (s == e.scene) shots.push_back({s, e.file, -1, e.button, e.outcome, e.after});
             continue;
         }
         for (int level = 0; level < kLevels; ++level) {
             char name[64];
             std::snprintf(name, sizeof name, "MainGameplay_level_%02d", level);
-            shots.push_back({s, name, level, ""});
+            shots.push_back({s, name, level, "", ""});
         }
     }
     // --scene narrows the set to one scene, or to one level ("MainGameplay_level_03").
@@ -700,17 +713,26 @@ int DesktopGame::screenshots() {
         if (shot.level >= 0) world.prefs().set_int("LevelNo", shot.level);
         // An episode is photographed as the one being played, as the restart relay would enter it.
         if (int episode = episode_number(shot.scene); episode > 0) world.prefs().set_int(kCurrentEpisode, episode);
+        if (!shot.outcome.empty()) {
+            world.prefs().set_string(kGameOver, shot.outcome);
+            world.prefs().set_int(kCurrentEpisode, 2);
+            world.prefs().set_int(kUnlockedEpisodes, 2);
+            world.prefs().set_int(kEarning, shot.outcome == "MissionCompleted" ? 1200 : 0);
+            world.prefs().set_int(kTotalEarning, 5400);
+        }
         world.time().time_scale = 1.0f;
         if (std::string problem = game_->enter_scene(shot.scene); !problem.empty()) {
             std::cerr << "furrow: " << problem << "\n";
             status = 1;
             continue;
         }
-        // A second of play, or up to the frame before the scene hands over to another: each frame
-        // is drawn before its end, where a requested load happens.
-        int frames = static_cast<int>(kScreenshotSeconds / game_->dt());
+        // A second of play (half a second, the press, and its wait), or up to the frame before the
+        // scene hands over to another: each frame is drawn before its end, where a load happens.
+        int press_frame = static_cast<int>(kScreenshotSeconds / 2 / game_->dt());
+        float after = shot.press.empty() ? kScreenshotSeconds / 2 : shot.after;
+        int frames = press_frame + static_cast<int>(after / game_->dt());
         for (int i = 0; i < frames && world.active_scene().name() == shot.scene; ++i) {
-            if (i == frames / 2 && !shot.press.empty()) {
+            if (i == press_frame && !shot.press.empty()) {
                 GameObject* target = world.find_path(shot.press, false);
                 Button* button = target ? target->get_component<Button>() : nullptr;
                 if (!button) {

@@ -1,0 +1,52 @@
+// The episodes' HUD on screen: the top row (pause, clock, minimap, coin and total) stays whole on
+// screen, clear of the ad banner that stays up from the menus and of each other, in every episode
+// and at the window shapes phones and desktops have.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/preference_keys.hpp"
+#include "helpers/scene_fixture.hpp"
+#include "render/view/ad_overlay_layout.hpp"
+#include "render/view/ui_layout.hpp"
+
+namespace furrow {
+namespace {
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class EpisodeHud : public ::testing::TestWithParam<int>, public SceneFixture {};
+
+TEST_P(EpisodeHud, TheTopRowIsClearOfTheBannerAndOfEachOther) {
+    const int episode = GetParam();
+    w.prefs().set_int(kCurrentEpisode, episode);
+    load("Episode" + std::to_string(episode));
+    const char* const row[] = {"Canvas/HUD/PauseButton", "Canvas/HUD/ClockPanel", "Canvas/HUD/Minimap",
+                               "Canvas/HUD/Coin", "Canvas/HUD/Total Earning Text"};
+    const Vec2 windows[] = {{1280, 720}, {2400, 1080}, {1024, 768}, {800, 600}, {3200, 1440}};
+    for (Vec2 size : windows) {
+        UiLayout layout = lay_out_ui(w, size.x, size.y);
+        ScreenRect banner = ad_banner_rect(layout.screen, layout.scale);
+        std::vector<ScreenRect> placed;
+        for (const char* path : row) {
+            const LaidOutWidget* widget = layout.find(object(path));
+            ASSERT_NE(widget, nullptr) << path;
+            const ScreenRect& r = widget->rect;
+            std::string where =
+                std::string(path) + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+            EXPECT_TRUE(r.x >= -0.01f && r.y >= -0.01f && r.x + r.w <= size.x + 0.01f && r.y + r.h <= size.y + 0.01f)
+                << where << " leaves the screen";
+            EXPECT_FALSE(overlap(r, banner)) << where << " is under the banner";
+            for (const ScreenRect& other : placed) EXPECT_FALSE(overlap(r, other)) << where << " overlaps another";
+            placed.push_back(r);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Episodes, EpisodeHud, ::testing::Values(1, 2, 3, 4, 5, 6));
+
+}  // namespace
+}  // namespace furrow
