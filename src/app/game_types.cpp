@@ -16,6 +16,7 @@
 #include "episodes/time_script.hpp"
 #include "episodes/tractor_location.hpp"
 // Traffic, people, the garage and the episode selection.
+#include "episodes/browse_arrows.hpp"
 #include "episodes/garage_manager.hpp"
 #include "episodes/level_selection_manager.hpp"
 #include "episodes/locked_look.hpp"
@@ -185,6 +186,7 @@ void register_game_types() {
     r.add<MySelectionScript>();
     r.add<LevelSelectionManager>();
     r.add<LockedLook>();
+    r.add<BrowseArrows>();
     // Front end: menus, links, dialogs, the player's name, the briefing and the screenshot camera.
     r.add<MainMenuBackHandler>();
     r.add<MainMenuButtons>();
