@@ -225,7 +225,8 @@ void object_names(const Json& objects, std::set<std::string>& out) {
 // A binding naming an object the game does not have would silently do nothing.
 TEST(KeyBindings, EveryControlTheTableNamesIsInTheGame) {
     std::set<std::string> names;
-    for (const char* file : {"prefabs/driving_hud.json", "prefabs/farmer.json", "scenes/MainGameplay.json", "prefabs/tool_hud.json"}) {
+    for (const char* file : {"prefabs/driving_hud.json", "prefabs/farmer.json", "prefabs/joystick_hud.json",
+                             "scenes/MainGameplay.json", "prefabs/tool_hud.json"}) {
         std::ifstream in(World::default_asset_dir() / file);
         Json doc = Json::parse(in, nullptr, false);
         ASSERT_FALSE(doc.is_discarded()) << file;

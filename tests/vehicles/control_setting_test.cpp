@@ -86,7 +86,8 @@ TEST_F(ControlSettingTest, TheLastEventWins) {
 
 // ---- the driving HUD prefab --------------------------------------------------------------------
 
-// A scene holding only the HUD prefab, built from the real prefab file in a scratch asset folder.
+// A scene holding only the HUD prefab, built from the real prefab files (the HUD and the canvas it
+// is made of) in a scratch asset folder.
 class DrivingHud : public ::testing::Test {
 protected:
     static std::filesystem::path asset_dir() {
@@ -95,8 +96,9 @@ protected:
         fs::create_directories(dir / "prefabs");
         fs::copy(FURROW_TEST_FIXTURES "/vehicles_controls/scenes", dir / "scenes",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy_file(FURROW_ASSET_DIR "/prefabs/driving_hud.json", dir / "prefabs" / "driving_hud.json",
-                      fs::copy_options::overwrite_existing);
+        for (const char* prefab : {"driving_hud.json", "screen_canvas.json"})
+            fs::copy_file(std::string(FURROW_ASSET_DIR "/prefabs/") + prefab, dir / "prefabs" / prefab,
+                          fs::copy_options::overwrite_existing);
         return dir;
     }
 

@@ -21,8 +21,8 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-// A scratch asset folder with the fixture scenes, the game's two riding prefabs and the button
-// prefab the riding HUD is made of.
+// A scratch asset folder with the fixture scenes, the game's two riding prefabs and the prefabs
+// they are made of (the riding HUD's button, the farmer's joystick and their canvases).
 class RidingPrefabs : public ::testing::Test, public SceneFixture {
 protected:
     static std::filesystem::path asset_dir() {
@@ -31,7 +31,8 @@ protected:
         fs::create_directories(dir / "prefabs");
         fs::copy(FURROW_TEST_FIXTURES "/vehicles/scenes", dir / "scenes",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        for (const char* prefab : {"farmer.json", "riding_point.json", "labelled_button.json"})
+        for (const char* prefab :
+             {"farmer.json", "riding_point.json", "labelled_button.json", "joystick_hud.json", "screen_canvas.json"})
             fs::copy_file(std::string(FURROW_ASSET_DIR "/prefabs/") + prefab, dir / "prefabs" / prefab,
                           fs::copy_options::overwrite_existing);
         return dir;
