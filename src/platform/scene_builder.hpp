@@ -11,12 +11,14 @@
 //    "override": {"Seat/RidingPoint": {"position": [x, y, z], ...}, ...},     (instances only)
 //    "remove": ["Seat/Smoke", ...]}                                            (instances only)
 // All keys but "name" are optional; "comment" is allowed anywhere and ignored. A prefab file
-// holds one OBJECT, which may itself be an instance of another prefab.
+// holds one OBJECT, which may itself be an instance of another prefab, so that a variant is written
+// as what it changes (truck_rear_wheel is a truck_wheel, which is a wheel with the truck's tuning).
 //
 // An instance puts its keys on top of its prefab's definition:
 // - plain keys (tag, layer, active, position, rotation, scale, repeat) replace the prefab's;
 // - components merge by type: the k-th component of a type merges, field by field, into the
-//   prefab's k-th of that type; any further ones are added;
+//   prefab's k-th of that type; any further ones are added; a field's value replaces the
+//   prefab's whole (a list such as a Button's on_click is not merged item by item);
 // - a child whose name matches a child of the prefab merges into it the same way, recursively
 //   (its own children by name, its components by type); other children are added after the
 //   prefab's;
