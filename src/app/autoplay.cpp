@@ -98,22 +98,20 @@ private:
                                    std::string& why) {
         GameObject* o = find(object, why);
         if (!o) return std::nullopt;
-        Json j;
+        std::optional<Json> v;
         if (component == "GameObject") {
-            j = object_to_json(*o);
+            Json j = object_to_json(*o);
+            if (j.contains(field)) v = j[field];
         } else {
             Component* c = o->get_component(component);
             if (!c) {
                 why = "'" + o->name() + "' has no " + component;
                 return std::nullopt;
             }
-            j = fields_to_json(*c);
+            v = field_to_json(*c, field);
         }
-        if (!j.contains(field)) {
-            why = component + " has no field '" + field + "'";
-            return std::nullopt;
-        }
-        return j[field];
+        if (!v) why = component + " has no field '" + field + "'";
+        return v;
     }
 
     static bool in_range(const AutoplayCondition& c, const Json& v) {

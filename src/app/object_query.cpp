@@ -1,41 +1,24 @@
 #include "app/object_query.hpp"
 
-#include <vector>
-
 #include "platform/component_fields.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
 namespace {
 
-// The first match among all objects, preferring active ones.
-template <class Pred>
-GameObject* first_match(const World& world, Pred&& pred) {
-    GameObject* inactive = nullptr;
-    GameObject* active = nullptr;
-    world.each_object(
-        [&](GameObject& o) {
-            if (active || !pred(o)) return;
-            if (o.active_in_hierarchy())
-                active = &o;
-            else if (!inactive)
-                inactive = &o;
-        },
-        true);
-    return active ? active : inactive;
-}
+using Among = World::Among;
 
 GameObject* by_path(const World& world, std::string_view path) {
     if (path.starts_with("/")) path.remove_prefix(1);
     std::string_view first = path.substr(0, path.find('/'));
     std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
-    GameObject* found = first_match(world, [&](GameObject& o) {
-        if (o.transform().parent() || o.name() != first) return false;
-        return rest.empty() || o.transform().find(rest) != nullptr;
+    const std::vector<GameObject*>& named = world.index().named(first);
+    GameObject* found = world.first_of(named, Among::active_first, [&](const GameObject& o) {
+        return !o.transform().parent() && (rest.empty() || o.transform().find(rest) != nullptr);
     });
     if (found && !rest.empty()) found = &found->transform().find(rest)->game_object();
     // A single name that is no root: any object of that name.
-    if (!found && rest.empty()) found = first_match(world, [&](GameObject& o) { return o.name() == first; });
+    if (!found && rest.empty()) found = world.first_of(named, Among::active_first);
     return found;
 }
 
@@ -43,11 +26,12 @@ GameObject* base_object(const World& world, std::string_view base, std::string& 
     GameObject* o = nullptr;
     if (base.starts_with("#")) {
         std::string_view tag = base.substr(1);
-        o = first_match(world, [&](GameObject& g) { return g.tag() == tag; });
+        o = world.first_of(world.index().tagged(tag), Among::active_first);
         if (!o) error = "no object with tag '" + std::string(tag) + "'";
     } else if (base.starts_with("@")) {
         std::string_view type = base.substr(1);
-        o = first_match(world, [&](GameObject& g) { return g.get_component(type) != nullptr; });
+        Component* c = world.first_component(world.index().of_type_name(type), Among::active_first);
+        o = c ? &c->game_object() : nullptr;
         if (!o) error = "no object carries " + std::string(type);
     } else {
         o = by_path(world, base);
@@ -60,14 +44,13 @@ GameObject* base_object(const World& world, std::string_view base, std::string& 
 GameObject* follow(GameObject& o, std::string_view type, std::string_view field, std::string& error) {
     for (const auto& c : o.components()) {
         if (!type.empty() && type != c->type_name()) continue;
-        Json j = fields_to_json(*c);
-        auto it = j.find(std::string(field));
-        if (it == j.end()) continue;
-        if (!it->is_object() || !it->contains("ref")) {
+        std::optional<Json> j = field_to_json(*c, field);
+        if (!j) continue;
+        if (!j->is_object() || !j->contains("ref")) {
             error = std::string(c->type_name()) + "." + std::string(field) + " is not a reference";
             return nullptr;
         }
-        const Json& ref = (*it)["ref"];
+        const Json& ref = (*j)["ref"];
         if (ref.is_null()) {
             error = std::string(c->type_name()) + "." + std::string(field) + " is not set";
             return nullptr;

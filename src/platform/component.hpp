@@ -2,12 +2,15 @@
 // Components: the parts an object is made of. Behaviours (behaviour.hpp) are components with
 // callbacks; the transform and the widget, audio and physics models are components too.
 
+#include <cstddef>
+
 #include "platform/fields.hpp"
 #include "platform/object.hpp"
 
 namespace furrow {
 
 class GameObject;
+class ObjectIndex;
 class Transform;
 
 /// Declares a component type's name, as scene files and scripts spell it.
@@ -35,7 +38,9 @@ protected:
 
 private:
     friend class GameObject;
+    friend class ObjectIndex;
     GameObject* owner_ = nullptr;
+    std::size_t type_slot_ = 0;  // its place in the world's index of its type
 };
 
 }  // namespace furrow

@@ -30,6 +30,47 @@ Json fields_to_json(Component& component) {
     return out;
 }
 
+namespace {
+
+// Passes on only the visits of one field.
+class OneFieldWriter final : public FieldVisitor {
+public:
+    OneFieldWriter(std::string_view field, Json& out) : field_(field), writer_(out, encode_path) {}
+    bool found() const { return found_; }
+
+    void visit(std::string_view name, bool& v) override { pass(name, v); }
+    void visit(std::string_view name, int& v) override { pass(name, v); }
+    void visit(std::string_view name, float& v) override { pass(name, v); }
+    void visit(std::string_view name, std::string& v) override { pass(name, v); }
+    void visit(std::string_view name, Vec2& v) override { pass(name, v); }
+    void visit(std::string_view name, Vec3& v) override { pass(name, v); }
+    void visit(std::string_view name, Color& v) override { pass(name, v); }
+    void visit(std::string_view name, RefField& v) override { pass(name, v); }
+    void visit(std::string_view name, ListField& v) override { pass(name, v); }
+    void visit(std::string_view name, UiEvent& v) override { pass(name, v); }
+
+private:
+    template <class T>
+    void pass(std::string_view name, T& v) {
+        if (name != field_) return;
+        found_ = true;
+        writer_.visit(name, v);
+    }
+    std::string_view field_;
+    JsonFieldWriter writer_;
+    bool found_ = false;
+};
+
+}  // namespace
+
+std::optional<Json> field_to_json(Component& component, std::string_view field) {
+    Json out = Json::object();
+    OneFieldWriter writer(field, out);
+    visit_all_fields(component, writer);
+    if (!writer.found()) return std::nullopt;
+    return std::move(out[std::string(field)]);
+}
+
 Json object_to_json(const GameObject& object) {
     return Json{{"name", object.name()},
                 {"tag", object.tag()},
@@ -67,11 +108,16 @@ std::string write_field(Component& component, std::string_view field, const Json
 }
 
 std::string write_object_field(GameObject& object, std::string_view field, const Json& value) {
-    if (field == "name" && value.is_string()) object.set_name(value.get<std::string>());
-    else if (field == "tag" && value.is_string()) object.set_tag(value.get<std::string>());
-    else if (field == "layer" && value.is_number_integer()) object.set_layer(value.get<int>());
-    else if (field == "active" && value.is_boolean()) object.set_active(value.get<bool>());
-    else return "GameObject field '" + std::string(field) + "' cannot be set to " + value.dump();
+    if (field == "name" && value.is_string())
+        object.set_name(value.get<std::string>());
+    else if (field == "tag" && value.is_string())
+        object.set_tag(value.get<std::string>());
+    else if (field == "layer" && value.is_number_integer())
+        object.set_layer(value.get<int>());
+    else if (field == "active" && value.is_boolean())
+        object.set_active(value.get<bool>());
+    else
+        return "GameObject field '" + std::string(field) + "' cannot be set to " + value.dump();
     return {};
 }
 

@@ -18,6 +18,9 @@ void visit_all_fields(Component& component, FieldVisitor& v);
 
 /// The component's fields as JSON; references become {"ref": "Path/Of/Names"} or {"ref": null}.
 Json fields_to_json(Component& component);
+/// One field of fields_to_json, or nothing when the component has no such field. It writes
+/// only that field, so a reader that asks every frame pays for one field, not the component.
+std::optional<Json> field_to_json(Component& component, std::string_view field);
 /// An object's own settings as JSON: name, tag, layer, active (its own flag).
 Json object_to_json(const GameObject& object);
 

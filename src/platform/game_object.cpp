@@ -4,6 +4,7 @@
 
 #include "platform/behaviour.hpp"
 #include "platform/log.hpp"
+#include "platform/object_index.hpp"
 #include "platform/type_registry.hpp"
 #include "platform/world.hpp"
 
@@ -17,8 +18,19 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
 }
 
 GameObject::~GameObject() {
+    if (index_) index_->remove(*this);
     // Components go in reverse order of addition; the transform goes last.
     while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::set_name(std::string name) {
+    std::swap(name_, name);
+    if (index_) index_->renamed(*this, name);
+}
+
+void GameObject::set_tag(std::string tag) {
+    std::swap(tag_, tag);
+    if (index_) index_->retagged(*this, tag);
 }
 
 Component* GameObject::get_component(std::string_view type) const {
@@ -31,6 +43,7 @@ Component* GameObject::add_component(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component* c = component.get();
     components_.push_back(std::move(component));
+    if (index_) index_->component_added(*c);
     if (auto* b = dynamic_cast<Behaviour*>(c); b && active_in_hierarchy_ && World::exists())
         World::current().behaviour_activated(*b);
     return c;
@@ -43,8 +56,8 @@ void GameObject::set_active(bool active) {
 }
 
 void GameObject::refresh_active(bool notify) {
-    bool parent_active = transform_->parent() ? transform_->parent()->game_object().active_in_hierarchy_
-                                              : (scene_ && scene_->loaded());
+    bool parent_active =
+        transform_->parent() ? transform_->parent()->game_object().active_in_hierarchy_ : (scene_ && scene_->loaded());
     bool now = active_self_ && parent_active;
     if (now == active_in_hierarchy_) return;
     active_in_hierarchy_ = now;

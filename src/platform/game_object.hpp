@@ -12,6 +12,7 @@
 
 namespace furrow {
 
+class ObjectIndex;
 class Scene;
 class World;
 
@@ -24,9 +25,9 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void set_name(std::string name) { name_ = std::move(name); }
+    void set_name(std::string name);
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    void set_tag(std::string tag);
     bool compare_tag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void set_layer(int layer) { layer_ = layer; }
@@ -75,6 +76,7 @@ private:
     friend class Transform;
     friend class World;
     friend class Scene;
+    friend class ObjectIndex;
     void reparent(GameObject* parent);
     void refresh_active(bool notify);
     bool call_receivers(std::string_view method, const Value& arg);
@@ -87,7 +89,10 @@ private:
     bool pending_destroy_ = false;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
-    std::size_t scene_slot_ = 0;  // index in its scene's list of owned objects
+    std::size_t scene_slot_ = 0;    // index in its scene's list of owned objects
+    ObjectIndex* index_ = nullptr;  // the world's index, once the object is in a scene
+    std::size_t name_slot_ = 0;     // its places in that index
+    std::size_t tag_slot_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

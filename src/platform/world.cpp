@@ -82,7 +82,9 @@ GameObject* World::create_in(Scene& scene, std::string name, Transform* parent) 
     return o;
 }
 
-GameObject* World::create(std::string name, Transform* parent) { return create_in(*active_scene_, std::move(name), parent); }
+GameObject* World::create(std::string name, Transform* parent) {
+    return create_in(*active_scene_, std::move(name), parent);
+}
 
 void World::move_to_scene(GameObject& object, Scene& scene) {
     if (object.scene_ == &scene) return;
@@ -170,7 +172,9 @@ void World::destroy_now(Component* component) {
     }
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    if (owner.index_) owner.index_->component_removed(*component);
+    list.erase(it);
 }
 
 void World::destroy_now(GameObject* object) {
@@ -221,6 +225,10 @@ void World::remove_object(GameObject& object) {
 }
 
 void World::adopt(Scene& scene, std::unique_ptr<GameObject> object) {
+    if (!object->index_) {
+        object->index_ = &index_;
+        index_.add(*object);
+    }
     object->scene_ = &scene;
     object->scene_slot_ = scene.objects_.size();
     scene.objects_.push_back(std::move(object));
@@ -242,7 +250,8 @@ void World::dont_destroy_on_load(GameObject* object) {
     if (!object) return;
     GameObject* root = &object->transform().root().game_object();
     if (root->scene_ == persistent_scene_.get() || !root->scene_->loaded_) {
-        if (!root->scene_->loaded_) log_warning("dont_destroy_on_load: '" + root->name() + "' is not in a loaded scene");
+        if (!root->scene_->loaded_)
+            log_warning("dont_destroy_on_load: '" + root->name() + "' is not in a loaded scene");
         return;
     }
     auto& roots = root->scene_->roots_;
@@ -271,13 +280,14 @@ void World::each_object(const std::function<void(GameObject&)>& fn, bool include
 GameObject* World::find_path(std::string_view path, bool include_inactive) const {
     std::string_view first = path.substr(0, path.find('/'));
     std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
-    for (Scene* scene : {active_scene_.get(), persistent_scene_.get()})
-        for (GameObject* root : scene->roots_) {
-            if (root->name() != first) continue;
-            Transform* t = rest.empty() ? &root->transform() : root->transform().find(rest);
-            if (t && (include_inactive || t->game_object().active_in_hierarchy())) return &t->game_object();
-        }
-    return nullptr;
+    auto target = [&](const GameObject& root) -> GameObject* {
+        if (root.transform().parent()) return nullptr;
+        Transform* t = rest.empty() ? &root.transform() : root.transform().find(rest);
+        return t && (include_inactive || t->game_object().active_in_hierarchy()) ? &t->game_object() : nullptr;
+    };
+    GameObject* root =
+        first_of(index_.named(first), Among::any, [&](const GameObject& o) { return target(o) != nullptr; });
+    return root ? target(*root) : nullptr;
 }
 
 GameObject* World::find(std::string_view name) const {
@@ -285,25 +295,96 @@ GameObject* World::find(std::string_view name) const {
         if (name.front() == '/') name.remove_prefix(1);
         return find_path(name, false);
     }
-    GameObject* found = nullptr;
-    each_object([&](GameObject& o) {
-        if (!found && o.name() == name) found = &o;
-    });
-    return found;
+    return first_of(index_.named(name), Among::active);
 }
 
-GameObject* World::find_with_tag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    each_object([&](GameObject& o) {
-        if (!found && o.tag() == tag) found = &o;
-    });
-    return found;
-}
+GameObject* World::find_with_tag(std::string_view tag) const { return first_of(index_.tagged(tag), Among::active); }
 
 std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    each_object([&](GameObject& o) {
-        if (o.tag() == tag) out.push_back(&o);
+    for (GameObject* o : index_.tagged(tag))
+        if (sees(*o, Among::active)) out.push_back(o);
+    std::sort(out.begin(), out.end(), [&](GameObject* a, GameObject* b) { return visits_before(*a, *b); });
+    return out;
+}
+
+bool World::sees(const GameObject& object, Among among) const {
+    if (object.scene_ != active_scene_.get() && object.scene_ != persistent_scene_.get()) return false;
+    if (among != Among::active) return true;
+    // each_object passes over everything below an inactive object, even while a callback runs
+    // before the flags below it are brought up to date.
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (!t->game_object().active_in_hierarchy()) return false;
+    return true;
+}
+
+namespace {
+
+int depth_of(const Transform* t) {
+    int depth = 0;
+    for (; t->parent(); t = t->parent()) ++depth;
+    return depth;
+}
+
+template <class T>
+std::size_t position_in(const std::vector<T*>& list, const T* member) {
+    return static_cast<std::size_t>(std::find(list.begin(), list.end(), member) - list.begin());
+}
+
+std::size_t position_on_object(const Component& c) {
+    const auto& list = c.game_object().components();
+    return static_cast<std::size_t>(
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }) - list.begin());
+}
+
+}  // namespace
+
+bool World::visits_before(const GameObject& a, const GameObject& b) const {
+    if (&a == &b) return false;
+    if (a.scene_ != b.scene_) return a.scene_ == active_scene_.get();
+    const Transform* x = &a.transform();
+    const Transform* y = &b.transform();
+    const int depth_a = depth_of(x), depth_b = depth_of(y);
+    for (int d = depth_a; d > depth_b; --d) x = x->parent();
+    for (int d = depth_b; d > depth_a; --d) y = y->parent();
+    if (x == y) return depth_a < depth_b;  // one holds the other: the parent comes first
+    while (x->parent() != y->parent()) {
+        x = x->parent();
+        y = y->parent();
+    }
+    if (const Transform* parent = x->parent())
+        return position_in(parent->children(), x) < position_in(parent->children(), y);
+    const auto& roots = a.scene_->roots_;
+    return position_in(roots, &x->game_object()) < position_in(roots, &y->game_object());
+}
+
+Component* World::first_component(const std::vector<Component*>& candidates, Among among) const {
+    Component* best = nullptr;
+    for (Component* c : candidates) {
+        const GameObject& o = c->game_object();
+        if (!sees(o, among)) continue;
+        if (!best) {
+            best = c;
+            continue;
+        }
+        const GameObject& b = best->game_object();
+        bool better = &o == &b ? position_on_object(*c) < position_on_object(*best)
+                      : among == Among::active_first && o.active_in_hierarchy() != b.active_in_hierarchy()
+                          ? o.active_in_hierarchy()
+                          : visits_before(o, b);
+        if (better) best = c;
+    }
+    return best;
+}
+
+std::vector<Component*> World::active_components(const std::vector<Component*>& candidates) const {
+    std::vector<Component*> out;
+    for (Component* c : candidates)
+        if (sees(c->game_object(), Among::active)) out.push_back(c);
+    std::sort(out.begin(), out.end(), [&](const Component* a, const Component* b) {
+        const GameObject& x = a->game_object();
+        const GameObject& y = b->game_object();
+        return &x == &y ? position_on_object(*a) < position_on_object(*b) : visits_before(x, y);
     });
     return out;
 }
@@ -443,8 +524,8 @@ void World::frame(float real_seconds) {
     time_.real_time += real_seconds;
     time_.delta_time = real_seconds * time_.time_scale;
     time_.time += time_.delta_time;
-    time_.smooth_delta_time = time_.frame_count == 0 ? time_.delta_time
-                                                     : time_.smooth_delta_time * 0.8f + time_.delta_time * 0.2f;
+    time_.smooth_delta_time =
+        time_.frame_count == 0 ? time_.delta_time : time_.smooth_delta_time * 0.8f + time_.delta_time * 0.2f;
     ++time_.frame_count;
     input_.begin_frame(time_.frame_count);
     run_posted();
@@ -472,7 +553,9 @@ void World::frame(float real_seconds) {
     prefs_.tick(time_.real_time);
 }
 
-void World::post(Behaviour& owner, std::function<void()> fn) { posted_.push_back({Ref<Behaviour>(&owner), std::move(fn)}); }
+void World::post(Behaviour& owner, std::function<void()> fn) {
+    posted_.push_back({Ref<Behaviour>(&owner), std::move(fn)});
+}
 
 // What a posted call posts runs in the next frame.
 void World::run_posted() {

@@ -21,6 +21,7 @@
 #include "platform/game_object.hpp"
 #include "platform/input.hpp"
 #include "platform/link_opener.hpp"
+#include "platform/object_index.hpp"
 #include "platform/preferences.hpp"
 #include "platform/random.hpp"
 #include "platform/screen_capture.hpp"
@@ -117,7 +118,7 @@ public:
     /// Keeps a root object (or the root of its hierarchy) across scene loads.
     void dont_destroy_on_load(GameObject* object);
 
-    // Lookups (active objects only).
+    // Lookups (active objects only, first in the order each_object visits them).
     /// By name, or by a path of names from a root ("Canvas/Pause/Resume").
     GameObject* find(std::string_view name_or_path) const;
     GameObject* find_with_tag(std::string_view tag) const;
@@ -130,6 +131,28 @@ public:
     void each_object(const std::function<void(GameObject&)>& fn, bool include_inactive = false) const;
     /// The object at a path from a loaded scene's roots, active or not.
     GameObject* find_path(std::string_view path, bool include_inactive) const;
+
+    /// Which objects a lookup sees: active ones only; inactive ones too; inactive ones too, but
+    /// an active one first.
+    enum class Among { active, any, active_first };
+    /// The objects by name and tag and the components by type, in every scene: lookups filter
+    /// them with first_of.
+    const ObjectIndex& index() const { return index_; }
+    /// The first of `candidates` in the loaded scenes that `accept` takes, by `among` and then
+    /// in the order each_object visits them.
+    template <class Accept>
+    GameObject* first_of(const std::vector<GameObject*>& candidates, Among among, Accept&& accept) const;
+    GameObject* first_of(const std::vector<GameObject*>& candidates, Among among) const {
+        return first_of(candidates, among, [](const GameObject&) { return true; });
+    }
+    /// The first of `candidates` (by their objects, then their order on the object), or null.
+    Component* first_component(const std::vector<Component*>& candidates, Among among) const;
+    /// The active ones of `candidates` in that order.
+    std::vector<Component*> active_components(const std::vector<Component*>& candidates) const;
+    /// True when the object is in a loaded scene and, for Among::active, active with its parents.
+    bool sees(const GameObject& object, Among among) const;
+    /// True when each_object visits `a` before `b`; both are in the loaded scenes.
+    bool visits_before(const GameObject& a, const GameObject& b) const;
 
     // Scenes.
     /// Loads a scene by name at the end of this frame. A name the build lacks is a logged error.
@@ -215,7 +238,7 @@ private:
     bool switch_to(std::unique_ptr<Scene> scene);
     void unload(Scene& scene);
     void move_to_scene(GameObject& object, Scene& scene);
-    static void adopt(Scene& scene, std::unique_ptr<GameObject> object);
+    void adopt(Scene& scene, std::unique_ptr<GameObject> object);
     static std::unique_ptr<GameObject> release(GameObject& object);
     void remove_object(GameObject& object);
     void compact_behaviours();
@@ -231,6 +254,7 @@ private:
     ScreenCapture capture_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::function<void()> render_hook_;
+    ObjectIndex index_;  // before the scenes: their objects leave it as they go
 
     std::unique_ptr<Scene> persistent_scene_;
     std::unique_ptr<Scene> active_scene_;
@@ -260,21 +284,30 @@ void World::guard(Behaviour& b, std::string_view callback, F&& fn) {
     }
 }
 
+template <class Accept>
+GameObject* World::first_of(const std::vector<GameObject*>& candidates, Among among, Accept&& accept) const {
+    GameObject* best = nullptr;
+    for (GameObject* o : candidates) {
+        if (!sees(*o, among) || !accept(*o)) continue;
+        if (!best) {
+            best = o;
+            continue;
+        }
+        bool active = o->active_in_hierarchy(), best_active = best->active_in_hierarchy();
+        if (among == Among::active_first && active != best_active ? active : visits_before(*o, *best)) best = o;
+    }
+    return best;
+}
+
 template <class T>
 T* World::find_first() const {
-    T* found = nullptr;
-    each_object([&](GameObject& o) {
-        if (!found) found = o.get_component<T>();
-    });
-    return found;
+    return dynamic_cast<T*>(first_component(index_.of_type<T>(), Among::active));
 }
 
 template <class T>
 std::vector<T*> World::find_all() const {
     std::vector<T*> out;
-    each_object([&](GameObject& o) {
-        for (T* t : o.get_components<T>()) out.push_back(t);
-    });
+    for (Component* c : active_components(index_.of_type<T>())) out.push_back(dynamic_cast<T*>(c));
     return out;
 }
 
