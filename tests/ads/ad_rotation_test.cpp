@@ -149,6 +149,34 @@ TEST_F(AdRotation, AnAdShownAtANearZeroTimeScaleReloadsOnlyOnceTimeRunsAgain) {
     EXPECT_EQ(iron.Loads, 2);
 }
 
+// Fill "after": a load is ready ReadySeconds of game time later. The request's network is tested
+// for 2 s; an ad ready within that shows at the next test, a later one is passed over.
+struct FillAfterCase {
+    float ready_seconds;  // from the start-up's load, at time 0
+    double none_until;    // nothing is served before this time
+    const char* served;
+};
+std::ostream& operator<<(std::ostream& os, const FillAfterCase& c) { return os << "ready after " << c.ready_seconds << " s"; }
+
+class FillAfter : public AdRotation, public ::testing::WithParamInterface<FillAfterCase> {};
+
+TEST_P(FillAfter, ShowsOnceReadyOrFallsThrough) {
+    const FillAfterCase& c = GetParam();
+    enter("Ads");
+    SimulatedAdNetwork& iron = net("IronSource");
+    iron.Fill = "after";
+    iron.ReadySeconds = c.ready_seconds;
+    ads().ShowInterstitialAdsInCounter();
+    advance(c.none_until - w.time().time);
+    EXPECT_TRUE(served().empty()) << "at " << w.time().time << " s";
+    advance(2.2 - w.time().time);
+    EXPECT_EQ(served(), Strings{c.served});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ready, FillAfter,
+                         ::testing::Values(FillAfterCase{0.5f, 0.45, "IronSource"}, FillAfterCase{1.5f, 1.45, "IronSource"},
+                                           FillAfterCase{2.5f, 2.0, "AppLovin"}));
+
 TEST_F(AdRotation, ANetworkThatFillsWhileTestedShowsAtTheNextTest) {
     enter("AdsNoneReady");
     ads().ShowInterstitialAdsInCounter();
