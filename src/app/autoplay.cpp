@@ -14,7 +14,6 @@
 #include "platform/game_object.hpp"
 #include "platform/printable_text.hpp"
 #include "platform/transform.hpp"
-#include "platform/ui/ui_events.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
@@ -208,7 +207,7 @@ private:
         std::string why;
         GameObject* o = find(control, why);
         if (!o) return why;
-        why = on ? ui_press(*o, pointer_for(control)) : ui_release(*o, pointer_for(control));
+        why = on ? game_.press(*o, pointer_for(control)) : game_.release(*o, pointer_for(control));
         if (why.empty() || !on) {  // a control that vanished is let go of all the same
             if (on) held_.insert(control);
             else held_.erase(control);
@@ -248,20 +247,20 @@ private:
         case A::release: {
             GameObject* o = control(s.control);
             if (!o) return false;
-            why = ui_release(*o, pointer_for(s.control));
+            why = game_.release(*o, pointer_for(s.control));
             held_.erase(s.control);
             return why.empty();
         }
         case A::click: {
             GameObject* o = control(s.control);
             if (!o) return false;
-            why = ui_click(*o);
+            why = game_.click(*o);
             return why.empty();
         }
         case A::drag: {
             GameObject* o = control(s.control);
             if (!o) return false;
-            why = ui_drag(*o, s.x, s.y, pointer_for(s.control));
+            why = game_.drag(*o, s.x, s.y, pointer_for(s.control));
             if (why.empty()) held_.insert(s.control);
             return why.empty();
         }
@@ -311,11 +310,11 @@ private:
             WalkControls w = walk_towards(v, target, s.radius);
             std::string not_yet;
             if (w.arrived || (!s.until.empty() && all_hold(s.until, not_yet))) {
-                ui_release(*stick, pointer_for(name));
+                game_.release(*stick, pointer_for(name));
                 held_.erase(name);
                 return true;
             }
-            why = ui_drag(*stick, w.x, w.y, pointer_for(name));
+            why = game_.drag(*stick, w.x, w.y, pointer_for(name));
             if (why.empty()) held_.insert(name);
             return false;
         }
@@ -387,7 +386,9 @@ int run_autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream
         }
         HeadlessOptions game_options = options.game;
         game_options.prefs_file.reset();  // a fresh store
-        HeadlessGame game(game_options);
+        std::optional<HeadlessGame> own;
+        HeadlessGame& game = options.session ? *options.session : own.emplace(game_options);
+        if (options.session) game.reseed(options.game.seed);
         if (n >= 0) {
             game.world().prefs().set_int(kLevelNo, n);
             game.world().prefs().set_int(kUnLocked, plan.level_count);
@@ -403,6 +404,7 @@ int run_autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream
             r = LevelPlayer(game, plan, label, out).play(steps, it->second.progress);
         }
         r.level = n < 0 ? plan.scene : std::to_string(n);
+        r.state_hash = game.world().state_hash();
         out << label << ": " << r.result << (r.note.empty() ? "" : " (" + r.note + ")") << "\n";
         rows.push_back(r);
     }

@@ -5,6 +5,7 @@
 // only when every requested level is won, 1 otherwise, 2 when the plan or the scene file cannot
 // be used.
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -20,6 +21,10 @@ struct AutoplayOptions {
     std::string scene = "MainGameplay";
     std::vector<int> levels;  // empty: all of the plan's levels
     std::optional<std::filesystem::path> plan_file;  // default: ASSETS/autoplay/SCENE.json
+    /// Plays every level in this game, one after the other, instead of in a fresh game each: one
+    /// player's session, as a recording (--record) replays it. Each level starts with the random
+    /// numbers seeded again and the store as the last level left it, with the level chosen.
+    HeadlessGame* session = nullptr;
 };
 
 struct AutoplayLevelResult {
@@ -27,6 +32,7 @@ struct AutoplayLevelResult {
     std::string result;  // won, failed or stuck
     double game_time = 0.0;
     std::string note;  // why it is stuck ("no plan", "step 4/9 drive_to Gate timed out ...")
+    std::uint64_t state_hash = 0;  // the game's state hash when the level ended
 };
 
 struct AutoplayPlan;

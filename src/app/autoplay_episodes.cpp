@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 
 #include "app/autoplay.hpp"
@@ -10,7 +11,6 @@
 #include "core/preference_keys.hpp"
 #include "episodes/episode_flow.hpp"
 #include "episodes/time_script.hpp"
-#include "platform/ui/ui_events.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
@@ -37,7 +37,7 @@ std::string click(HeadlessGame& game, const std::string& query) {
     std::string why;
     GameObject* target = query_object(game.world(), query, why);
     if (!target) return why;
-    return ui_click(*target);
+    return game.click(*target);
 }
 
 void raise_unlocked(Preferences& p, int n) { p.set_int(kUnlockedEpisodes, std::max(p.get_int(kUnlockedEpisodes, 0), n)); }
@@ -60,7 +60,7 @@ std::string enter_from_selection(HeadlessGame& game, int n) {
     GameObject* container = query_object(game.world(), "@LevelSelectionManager._Episode_Container", why);
     if (!container) return "the episode selection has no episode buttons (" + why + ")";
     if (container->transform().child_count() < n) return "the episode selection has no button for episode " + std::to_string(n);
-    return ui_click(container->transform().child(n - 1)->game_object());
+    return game.click(container->transform().child(n - 1)->game_object());
 }
 
 void print_table(const std::vector<EpisodeAutoplayResult>& rows, std::ostream& out) {
@@ -96,8 +96,10 @@ int run_episode_autoplay(const EpisodeAutoplayOptions& options, std::ostream& ou
 
     HeadlessOptions game_options = options.game;
     game_options.prefs_file.reset();  // a fresh store
-    HeadlessGame game(game_options);
+    std::optional<HeadlessGame> own;
+    HeadlessGame& game = options.session ? *options.session : own.emplace(game_options);
     Preferences& prefs = game.world().prefs();
+    if (options.session) game.reseed(options.game.seed);
     if (options.vehicle != 0) {
         // Bought in the garage: owned, and the choice the garage stores on leaving.
         std::string name = "AutoMobile" + std::to_string(options.vehicle);
@@ -142,6 +144,7 @@ int run_episode_autoplay(const EpisodeAutoplayOptions& options, std::ostream& ou
         }
         if (!problem.empty()) notes.push_back(problem);
         for (const std::string& note : notes) row.note += (row.note.empty() ? "" : "; ") + note;
+        row.state_hash = game.world().state_hash();
         last_won = row.result == "won";
         out << scene << ": " << row.result << (row.note.empty() ? "" : " (" + row.note + ")") << "\n";
         rows.push_back(row);

@@ -8,6 +8,7 @@
 // earnings; exit 0 only when every requested episode reaches "MissionCompleted", 2 (with the
 // problem on `err`) when a plan cannot be used.
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct EpisodeAutoplayOptions {
     std::vector<int> episodes;  // in order; the first is entered fresh, the rest follow on
     bool from_selection = false;  // enter the first through the episode selection, not "temp"
     int vehicle = 0;  // the garage vehicle driven: stored as owned and chosen before the start
+    /// Plays in this game, reseeded, from the store as it is, instead of in a fresh game (as
+    /// AutoplayOptions::session).
+    HeadlessGame* session = nullptr;
 };
 
 struct EpisodeAutoplayResult {
@@ -30,6 +34,7 @@ struct EpisodeAutoplayResult {
     int earnings = 0;        // the stored "Earning" the results screen shows
     float clock = 0.0f;      // the episode clock when its first frame is done
     std::string note;
+    std::uint64_t state_hash = 0;  // the game's state hash when the episode ended
 };
 
 int run_episode_autoplay(const EpisodeAutoplayOptions& options, std::ostream& out, std::ostream& err,

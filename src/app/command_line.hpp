@@ -2,6 +2,7 @@
 // The furrow command's flags, and the headless game they ask for. main() reads them and runs the
 // headless game here or the desktop game (src/app/desktop/).
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -18,7 +19,11 @@ struct CommandLine {
     AutoplayOptions play;
     bool episodes = false;  // --episodes: the autoplay plays every episode
     int vehicle = -1;       // --vehicle: the episodes' garage vehicle, -1 when not given
+    bool levels = false;    // --level or --all: with --episodes, the levels are played first
     std::optional<std::string> script;
+    bool hash = false;                                // --hash: print the state hash at the end
+    std::optional<std::filesystem::path> hash_trace;  // --hash-trace: every frame's state hash
+    std::optional<std::filesystem::path> record;      // --record with --autoplay: its input as a script
     HeadlessOptions game;
     DesktopOptions desktop;
     long long frames = 600;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include "app/object_query.hpp"
@@ -38,16 +39,47 @@ std::string quoted(const std::string& text) {
 
 InputRecorder::InputRecorder(std::ostream& out, const World& world, const RecordingStart& start)
     : out_(out), world_(world) {
-    line("# Input recorded by the desktop game. Replay it with the same frame time and seed:");
+    line("# Input recorded by " + start.player + ". Replay it with the same frame time and seed:");
     line("#   furrow --headless --script FILE --dt " + number(start.dt) + " --seed " + std::to_string(start.seed));
-    std::istringstream prefs(start.prefs);
+    pref_lines(start.prefs);
+    if (!start.first_command.empty()) line(start.first_command);
+}
+
+void InputRecorder::pref_lines(const std::string& description) {
+    std::istringstream prefs(description);
     std::string kind, key, value;
     while (prefs >> kind >> key && std::getline(prefs, value)) {
         std::size_t from = value.find_first_not_of(' ');
         value = from == std::string::npos ? std::string() : value.substr(from);
         line("pref " + kind + " " + key + " " + value);
     }
-    line(start.first_command);
+}
+
+void InputRecorder::prefs(const std::string& before, const std::string& after) {
+    auto lines_of = [](const std::string& text) {
+        std::set<std::string> lines;
+        std::istringstream in(text);
+        for (std::string l; std::getline(in, l);) lines.insert(l);
+        return lines;
+    };
+    // "int Key 3": the key is the second word (a key holds one value of any kind).
+    auto key_of = [](const std::string& l) {
+        const std::size_t from = l.find(' ') + 1;
+        return l.substr(from, l.find(' ', from) - from);
+    };
+    const std::set<std::string> was = lines_of(before), now = lines_of(after);
+    std::set<std::string> keys_now;
+    for (const std::string& l : now) keys_now.insert(key_of(l));
+    for (const std::string& l : was)
+        if (!keys_now.count(key_of(l))) {
+            line("prefs clear");
+            pref_lines(after);
+            return;
+        }
+    std::string changed;
+    for (const std::string& l : now)
+        if (!was.count(l)) changed += l + "\n";
+    pref_lines(changed);
 }
 
 InputRecorder::~InputRecorder() { finish(); }

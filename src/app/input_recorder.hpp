@@ -19,7 +19,10 @@ class World;
 class GameObject;
 
 struct RecordingStart {
-    /// "boot", or "scene NAME" when the session started in another scene.
+    /// Who played, for the header's first line.
+    std::string player = "the desktop game";
+    /// "boot", or "scene NAME" when the session started in another scene; "" when the first
+    /// command comes later (command()).
     std::string first_command = "boot";
     float dt = 1.0f / 60.0f;
     std::uint64_t seed = 1;
@@ -43,6 +46,11 @@ public:
     void key(std::string_view name, bool down);
     /// An operation the session called on a behaviour by name, outside the UI (an ad's end).
     void call(const GameObject& target, std::string_view type, std::string_view method);
+    /// Any other script line, such as "scene NAME" when the session enters a scene.
+    void command(const std::string& text) { line(text); }
+    /// The stored values that changed from `before` to `after` (each Preferences::describe()):
+    /// a `pref` line for each, or, when a key is gone, `prefs clear` and every value.
+    void prefs(const std::string& before, const std::string& after);
     /// Writes the frames run since the last event, so the replay ends where the session ended.
     void finish();
 
@@ -51,6 +59,7 @@ public:
 
 private:
     void line(const std::string& text);
+    void pref_lines(const std::string& description);
     std::string target_word(const GameObject& target);
 
     std::ostream& out_;

@@ -145,7 +145,10 @@ std::string check_wait(ScriptCommand& c, const ScriptSetting& s) {
     return {};
 }
 
-std::string check_prefs(ScriptCommand& c, const ScriptSetting&) { return one_of(c.words[1], {"clear"}); }
+std::string check_prefs(ScriptCommand& c, const ScriptSetting&) { return one_of(c.words[1], {"clear", "reload"}); }
+
+// Seeds up to 2^53 travel exactly in the command's numbers.
+std::string check_seed(ScriptCommand& c, const ScriptSetting&) { return whole_number(c, 1, 0, kMaxScriptSeed); }
 
 std::string check_pref(ScriptCommand& c, const ScriptSetting&) {
     if (std::string problem = one_of(c.words[1], {"int", "float", "string"}); !problem.empty()) return problem;
@@ -220,8 +223,9 @@ const std::map<std::string, Grammar, std::less<>> kGrammar = {
     {"frames", {"frames N", 1, 1, check_frames}},
     {"wait", {"wait SECONDS", 1, 1, check_wait}},
     {"gametime", {"gametime SECONDS", 1, 1, seconds}},
-    {"prefs", {"prefs clear", 1, 1, check_prefs}},
+    {"prefs", {"prefs clear|reload", 1, 1, check_prefs}},
     {"pref", {"pref int|float|string KEY VALUE", 3, 3, check_pref}},
+    {"seed", {"seed N", 1, 1, check_seed}},
     {"set", {"set OBJ TYPE FIELD VALUE", 4, 4, check_set, 4}},
     {"click", {"click OBJ", 1, 1}},
     {"press", {"press OBJ", 1, 1}},

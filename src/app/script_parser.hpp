@@ -22,6 +22,9 @@ struct ScriptCommand {
     std::vector<double> numbers;     // the numeric words, checked and converted (wait: its frames)
 };
 
+/// The largest seed a script's `seed` command takes (2^53).
+inline constexpr long long kMaxScriptSeed = 9'007'199'254'740'992;
+
 /// How a script will run, for the checks that depend on it.
 struct ScriptSetting {
     float dt = 1.0f / 60.0f;  // the frame time: `wait` and `gametime` are limited in frames

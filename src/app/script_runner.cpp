@@ -123,8 +123,16 @@ std::string gametime(Run& r, const ScriptCommand& c) {
     return {};
 }
 
-std::string prefs(Run& r, const ScriptCommand&) {
-    r.world().prefs().clear();
+std::string prefs(Run& r, const ScriptCommand& c) {
+    Preferences& p = r.world().prefs();
+    if (c.words[1] == "clear") {
+        p.clear();
+        return {};
+    }
+    // Saved, then loaded back from the file alone, as the next start of the game loads it.
+    const std::filesystem::path file = p.file();
+    if (file.empty()) return "the store has no file to reload from (run the script with --prefs FILE)";
+    if (std::string problem = p.open(file); !problem.empty()) return problem;
     return {};
 }
 
@@ -133,6 +141,11 @@ std::string pref(Run& r, const ScriptCommand& c) {
     if (c.words[1] == "int") p.set_int(c.words[2], static_cast<std::int32_t>(c.numbers[0]));
     else if (c.words[1] == "float") p.set_float(c.words[2], static_cast<float>(c.numbers[0]));
     else p.set_string(c.words[2], c.words[3]);
+    return {};
+}
+
+std::string seed(Run& r, const ScriptCommand& c) {
+    r.world().random().seed(static_cast<std::uint64_t>(c.numbers[0]));
     return {};
 }
 
@@ -331,6 +344,7 @@ const std::map<std::string, Action, std::less<>> kActions = {
     {"gametime", gametime},
     {"prefs", prefs},
     {"pref", pref},
+    {"seed", seed},
     {"set", set},
     {"click", pointer},
     {"press", pointer},

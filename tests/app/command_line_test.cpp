@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,12 +81,43 @@ TEST(CommandLine, FlagsThatWouldBeIgnoredOrCannotFinishAreRefused) {
         {"--headless --scene Probe", "--scene goes with --autoplay"},
         {"--headless --scene Probe --script " + script, "--scene goes with --autoplay"},
         {"--headless --seed \"$(printf '\\377\\033[2J')\"", "not '\\xff\\x1b[2J'"},  // escaped, not raw
+        {"--hash", "--hash and --hash-trace go with --headless"},
+        {"--headless --hash-trace", "missing value for --hash-trace"},
+        {"--headless --hash-trace /nonexistent/dir/trace.txt", "--hash-trace: cannot write"},
+        {"--headless --autoplay --record /nonexistent/dir/session.txt", "--record: cannot write"},
+        {"--headless --autoplay --episodes --scene Episode2", "--level or --all go with --episodes only"},
+        {"--headless --autoplay --level 2 --scene Episode2", "--level or --all go with --episodes only"},
     };
     for (const Case& c : cases) {
         Outcome o = furrow(c.args);
         EXPECT_EQ(o.status, 2) << c.args;
         EXPECT_NE(o.output.find(c.says), std::string::npos) << c.args << "\n" << o.output;
     }
+}
+
+// The state hash, at the end and per frame, so that runs compare from outside: the same run gives
+// the same lines, the last traced hash is the one printed, and other input gives another.
+TEST(CommandLine, TheStateHashIsPrintedAtTheEndAndTracedPerFrame) {
+    const std::string trace = (std::filesystem::temp_directory_path() / "furrow_cli_hash_trace.txt").string();
+    auto run = [&](const std::string& script_text) {
+        std::string script = write_script("hash", script_text);
+        Outcome o = furrow("--headless --hash --hash-trace " + trace + " --script " + script, "2>/dev/null");
+        EXPECT_EQ(o.status, 0) << o.output;
+        std::ifstream in(trace);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return std::make_pair(o.output, lines);
+    };
+    auto [out, lines] = run("scene Other\nframes 3\n");
+    std::size_t at = out.find("state hash ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string hash = out.substr(at + 11, 16);
+    EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos) << out;
+    ASSERT_EQ(lines.size(), 5u);  // the scene's load and first frame, then three
+    EXPECT_EQ(lines.front().substr(0, 2), "1 ");
+    EXPECT_EQ(lines.back(), "5 " + hash);
+    EXPECT_EQ(run("scene Other\nframes 3\n"), std::make_pair(out, lines));
+    EXPECT_NE(run("scene Other\npref int Coins 5\nframes 3\n").first, out);  // stored values count
 }
 
 TEST(CommandLine, ScriptThatIsNotARegularFileIsRefused) {

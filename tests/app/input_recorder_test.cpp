@@ -168,5 +168,29 @@ TEST_F(InputRecorderTest, WordsThatNeedIt_AreQuotedSoTheScriptReadsThemBack) {
     }
 }
 
+// Stored values written between frames (by whoever drives the game) go into the script as what
+// changed, or as the whole store when a key went away.
+TEST_F(InputRecorderTest, StoredValuesThatChanged_AreWrittenAsTheirLines) {
+    struct Case {
+        const char* before;
+        const char* after;
+        const char* lines;
+    } cases[] = {
+        {"int A 1\nint B 2\n", "int A 1\nint B 2\n", ""},
+        {"int A 1\nint B 2\n", "int A 1\nint B 3\n", "pref int B 3\n"},
+        {"int A 1\n", "int A 1\nstring C \"two words\"\n", "pref string C \"two words\"\n"},
+        {"int A 1\nint B 2\n", "int B 2\n", "prefs clear\npref int B 2\n"},
+        {"int A 1\n", "float A 1.5\n", "pref float A 1.5\n"},
+    };
+    HeadlessGame game{HeadlessOptions{}};
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        InputRecorder recorder(out, game.world(), RecordingStart{"a test", "", 1.0f / 60.0f, 1, ""});
+        const std::string header = out.str();
+        recorder.prefs(c.before, c.after);
+        EXPECT_EQ(out.str().substr(header.size()), c.lines) << c.before << " -> " << c.after;
+    }
+}
+
 }  // namespace
 }  // namespace furrow

@@ -8,6 +8,7 @@
 #include "app/script_runner.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/log.hpp"
+#include "platform/random.hpp"
 #include "platform/type_registry.hpp"
 #include "platform/ui/text.hpp"
 
@@ -139,6 +140,9 @@ TEST(ScriptRunner, NumbersOutOfRangeAreMalformed) {
         {"expect count Crate -1\n", "out of range"},
         {"expect timescale 2..1\n", "not a number or a range"},
         {"expect pref float K 1e999\n", "not a number or a range"},
+        {"seed -1\n", "out of range"},
+        {"seed 9007199254740993\n", "'9007199254740993' is out of range (0 to 9007199254740992)"},
+        {"seed 1.5\n", "not a whole number"},
     };
     for (const Case& c : cases) {
         ScriptRun r = run_script(c.script);
@@ -289,6 +293,7 @@ TEST(ScriptRunner, RefusedOrMissingTargetsFailTheLine) {
         "scene Probe\nset Canvas ScriptProbe count many\n",  // wrong kind
         "scene Probe\nset Canvas ScriptProbe label Crate\n",  // Crate has no Text
         "scene Nowhere\n",                             // not in the build
+        "prefs reload\n",                              // the store has no file
     };
     for (const char* c : cases) {
         ScriptRun r = run_script(c);
@@ -313,6 +318,19 @@ TEST(ScriptRunner, SceneChangesKeepThePersistentAndDropTheRest) {
 TEST(ScriptRunner, GametimeFollowsTheTimeScale) {
     ScriptRun r = run_script("scene Probe\ngametime 2\nexpect field Canvas ScriptProbe count 0\n");
     EXPECT_EQ(r.result.exit_code, 0) << r.result.message;
+}
+
+TEST(ScriptRunner, SeedStartsTheRandomNumbersOverAsTheFlagDoes) {
+    log_set_echo(false);
+    HeadlessOptions options;
+    options.asset_dir = FURROW_TEST_FIXTURES "/app";
+    HeadlessGame game(options);
+    std::ostringstream out;
+    ScriptRunner runner(game, out);
+    game.world().random().range(0, 100);
+    ASSERT_EQ(runner.run_text("seed 7\n", "t.txt").exit_code, 0);
+    Random fresh(7);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(game.world().random().range(0, 1 << 30), fresh.range(0, 1 << 30));
 }
 
 TEST(ScriptRunner, SameScriptAndSeedEndInTheSameState) {
