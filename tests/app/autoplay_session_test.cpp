@@ -98,14 +98,27 @@ std::vector<std::string> hashes(const std::string& trace) {
     return out;
 }
 
+// One recording for the suite's tests: recording is the costly part under the sanitizers.
 class AutoplaySession : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        log_set_echo(false);
+        recording_ = new Recording(record_session());
+    }
+    static void TearDownTestSuite() {
+        delete recording_;
+        recording_ = nullptr;
+        fs::remove_all(temp_dir());
+    }
     void SetUp() override { log_set_echo(false); }
-    void TearDown() override { fs::remove_all(temp_dir()); }
+    static const Recording& recording() { return *recording_; }
+
+private:
+    static inline Recording* recording_ = nullptr;
 };
 
 TEST_F(AutoplaySession, TheRecordingReplaysToTheSameHashAtEveryTick) {
-    Recording rec = record_session();
+    const Recording& rec = recording();
     // Each level reseeds and picks its level; the store is otherwise the session's.
     for (const char* line : {"seed 1\npref int LevelNo 0\npref int UnLocked 12\nscene MainGameplay\n",
                              "seed 1\npref int LevelNo 4\nscene MainGameplay\n", "click Canvas/HelpDialogue/Resume\n",
@@ -129,7 +142,7 @@ TEST_F(AutoplaySession, TheRecordingReplaysToTheSameHashAtEveryTick) {
 // Saved and loaded back mid-run, at a level's start and in the middle of a walk: the replay goes on
 // exactly as the uninterrupted recording, so the file holds every stored value to the bit.
 TEST_F(AutoplaySession, AReplayWhoseStoreIsSavedAndReloadedMidRunMatchesTheUninterruptedOne) {
-    Recording rec = record_session();
+    const Recording& rec = recording();
     const std::string level_start = "seed 1\npref int LevelNo 4\n";
     const std::size_t at_level = rec.script.find(level_start);
     ASSERT_NE(at_level, std::string::npos) << rec.script;

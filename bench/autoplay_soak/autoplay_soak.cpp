@@ -4,7 +4,7 @@
 // round), so that memory which grows from round to round shows; built with the asan preset, a
 // leak is reported when the program ends. Not part of the test suite; run it by hand:
 //
-//   nice build/asan/bench/soak/furrow_autoplay_soak [ROUNDS]      (default 100 rounds)
+//   nice build/asan/bench/autoplay_soak/furrow_autoplay_soak [ROUNDS]      (default 100 rounds)
 
 #include <algorithm>
 #include <chrono>
