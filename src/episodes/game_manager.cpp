@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/driving_controls.hpp"
 #include "core/global.hpp"
 #include "core/preference_keys.hpp"
 #include "core/scene_lookup.hpp"
@@ -39,9 +40,8 @@ void scale_joysticks(float scale) {
 
 void GameManager::on_load() {
     _Station_Pickup_Flag = 0;
-    // Play starts with the handbrake released: a level's bay show stores it held, and quitting
-    // there (or leaving by the back key) keeps it so for this episode's vehicle.
-    prefs().set_float(kBrake, 0.0f);
+    // Play starts with the driving controls at rest, however the last play was left.
+    release_driving_controls(prefs());
     // The scene emerges from the fade colour over five and a half seconds.
     ScreenFader& fader = ScreenFader::shared();
     fader.fade_in(0.01f);

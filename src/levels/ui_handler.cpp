@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/ads_manager.hpp"
+#include "core/driving_controls.hpp"
 #include "core/preference_keys.hpp"
 #include "core/scene_lookup.hpp"
 #include "platform/audio.hpp"
@@ -30,9 +31,8 @@ void UIHandler::on_load() {
     PauseScreenDialogue->set_active(false);
     GameCompleteDialogue->set_active(false);
     GameFailDialogue->set_active(false);
-    // Play starts with the handbrake released: a bay's ending show stores it held, and the back
-    // key or quitting during the win dialog leaves it so for the next level's machine.
-    prefs().set_float(kBrake, 0.0f);
+    // Play starts with the driving controls at rest, however the last play was left.
+    release_driving_controls(prefs());
     bool sound_on = prefs().get_int(kSoundOnOff, 0) != 0;
     float volume = prefs().get_float(kVolumevaluefromslider, 0.0f);
     for (AudioSource* source : canvas_sources()) {

@@ -71,9 +71,10 @@ TEST_F(GameManagerTest, EpisodeOneWaitsOnFootUntilEnableTractor) {
     EXPECT_TRUE(shown("Parked/T2"));
     EXPECT_FALSE(shown("Parked/T0"));
     EXPECT_EQ(outcome(), "MissionCompleted") << "the result is not cleared on foot";
-    EXPECT_EQ(w.prefs().get_float(kRace), 1.0f) << "the pedal is not reset on foot";
+    EXPECT_EQ(w.prefs().get_float(kRace), 0.0f) << "the driving controls start at rest, on foot too";
     EXPECT_EQ(arrow_target(), &object("trackerPos").transform()) << "the arrow shows the way to the tractor";
 
+    w.prefs().set_float(kRace, 1.0f);  // taking the tractor resets the pedal again
     object("Canvas").send_message("enableTractor");
     EXPECT_TRUE(shown("Limos/AutoMobile2"));
     EXPECT_FALSE(shown("Parked/T2"));

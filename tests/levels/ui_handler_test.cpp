@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "level_scene.hpp"
 #include "platform/audio.hpp"
@@ -282,12 +284,16 @@ TEST_F(UIHandlerTest, DialogsStartHiddenAndTheHudShowsTheStoredCoins) {
 }
 
 // A bay's ending show stores the handbrake held; leaving by the back key or quitting keeps it so.
-TEST_F(UIHandlerTest, PlayStartsWithTheHandbrakeReleased) {
-    w.prefs().set_float(kBrake, 1.0f);
+TEST_F(UIHandlerTest, PlayStartsWithTheDrivingControlsAtRest) {
+    // As a bay's ending show, or a finger on the pedal and the steering when the back key went, left them.
+    for (auto [key, held] :
+         {std::pair{kBrake, 1.0f}, std::pair{kRace, -1.0f}, std::pair{kMove, 1.0f}, std::pair{kSteer, -0.4f}})
+        w.prefs().set_float(key, held);
     w.prefs().set_int(kLevelNo, 3);
     w.load_scene("MainGameplay");
     w.frame(kDt);
-    EXPECT_EQ(w.prefs().get_float(kBrake, -1.0f), 0.0f) << "released as the scene comes in";
+    for (std::string_view key : {kBrake, kRace, kMove, kSteer})
+        EXPECT_EQ(w.prefs().get_float(key, -1.0f), 0.0f) << key << " released as the scene comes in";
 }
 
 // ---- leaving buttons ---------------------------------------------------------------------------
