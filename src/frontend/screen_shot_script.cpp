@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/number_text.hpp"
 #include "core/preference_keys.hpp"
@@ -64,7 +65,8 @@ void ScreenShotScript::on_frame() {
 void ScreenShotScript::TakeScreenShot() {
     inScreenShot = true;
     log_info("Taking Screen Shot");
-    ++imageName;
+    // A store holding the largest number starts again from 1 rather than overflow.
+    imageName = imageName == std::numeric_limits<int>::max() ? 1 : imageName + 1;
     prefs().set_int(kImageName, imageName);
     log_info("Capturing Screen Shot");
     world().capture().capture(ImagePrefix + std::to_string(imageName) + ".png", resolutionX);
@@ -97,7 +99,8 @@ void ScreenShotScript::MoveCamera() {
     log_info("Zoom Value " + number_text(wheel));
     if (wheel != 0.0f) {
         ZoomAmount = std::clamp(ZoomAmount + wheel, -MaxZoom, MaxZoom);
-        float zoom = std::min(std::fabs(wheel), MaxZoom - std::fabs(ZoomAmount)) * ZoomSpeed * (wheel > 0.0f ? 1.0f : -1.0f);
+        float zoom =
+            std::min(std::fabs(wheel), MaxZoom - std::fabs(ZoomAmount)) * ZoomSpeed * (wheel > 0.0f ? 1.0f : -1.0f);
         t.translate(kForward * zoom);
     }
 }

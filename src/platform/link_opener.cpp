@@ -1,6 +1,7 @@
 #include "platform/link_opener.hpp"
 
 #include "platform/log.hpp"
+#include "platform/printable_text.hpp"
 
 namespace furrow {
 
@@ -17,18 +18,6 @@ bool link_allowed(std::string_view address) {
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
     return true;
 }
-
-namespace {
-
-// The address as a log line may show it: control characters as '?'.
-std::string printable(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
-}
-
-}  // namespace
 
 bool LinkOpener::open(std::string_view address) {
     if (!link_allowed(address)) {

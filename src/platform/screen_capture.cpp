@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log.hpp"
+#include "platform/printable_text.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
@@ -22,9 +23,7 @@ int ScreenCapture::largest_multiplier() const {
 
 bool ScreenCapture::capture(std::string_view file_name, int multiplier) {
     if (!capture_name_allowed(file_name)) {
-        std::string shown(file_name);
-        std::replace_if(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
-        log_error("screen capture refused: \"" + shown + "\" is not a plain file name");
+        log_error("screen capture refused: \"" + printable(file_name) + "\" is not a plain file name");
         return false;
     }
     int largest = largest_multiplier();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,15 @@ TEST_F(ScreenShotTest, CapturesAreNumberedFromOneAndGoOnFromTheStore) {
     log_clear();
     again->TakeScreenShot();
     EXPECT_EQ(captures(), std::vector<std::string>{"Image 8.png"});
+
+    World last;  // a store at the largest number starts again from 1
+    last.prefs().set_int(kImageName, std::numeric_limits<int>::max());
+    ScreenShotScript* wrapped = last.create("Camera")->add_component<ScreenShotScript>();
+    last.frame(dt_);
+    log_clear();
+    wrapped->TakeScreenShot();
+    EXPECT_EQ(captures(), std::vector<std::string>{"Image 1.png"});
+    EXPECT_EQ(last.prefs().get_int(kImageName, 0), 1);
 }
 
 TEST_F(ScreenShotTest, TheFKeyIsSeenByTheFrameAndByEachPhysicsStep) {
