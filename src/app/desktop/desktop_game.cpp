@@ -584,6 +584,8 @@ int DesktopGame::run() {
 
 int DesktopGame::play() {
     std::string first = desktop_.start_scene.empty() ? std::string(kFirstScene) : desktop_.start_scene;
+    // An episode started by name is the one played, as the episode selection would store it.
+    if (int episode = episode_number(first); episode > 0) game_->world().prefs().set_int(kCurrentEpisode, episode);
     if (desktop_.record) start_recording(desktop_.start_scene.empty() ? "boot" : "scene " + desktop_.start_scene);
     if (std::string problem = game_->enter_scene(first); !problem.empty()) {
         std::cerr << "furrow: " << problem << "\n";
