@@ -362,8 +362,11 @@ SpriteImage ad_close() {
     Painter p("ad_close", 96, 96);
     p.paint([](Vec2 q) { return circle(q, {48, 48}, 47); }, rgb(0x000000, 0.6f));
     p.paint([](Vec2 q) { return std::fabs(circle(q, {48, 48}, 43)) - 2.0f; }, rgb(0xFFFFFF, 0.75f));
-    p.paint([](Vec2 q) { return std::min(segment(q, {34, 34}, {62, 62}, 8), segment(q, {34, 62}, {62, 34}, 8)); },
-            rgb(0xFFFFFF));
+    p.paint(
+        [](Vec2 q) {
+            return std::min(segment(q, {34, 34}, {62, 62}, 8), segment(q, {34, 62}, {62, 34}, 8));
+        },
+        rgb(0xFFFFFF));
     return p.done();
 }
 

@@ -340,8 +340,9 @@ void UiRenderer::ads(const AdScreen& ads, const ScreenRect& screen, float scale)
     text(c.network, FontFace::bold, static_cast<int>(72.0f * scale), ink, r.title, "center", false, true);
     text(c.rewarded ? "Rewarded video" : "Interstitial ad", FontFace::bold, static_cast<int>(34.0f * scale), dark,
          r.kind, "center", false, false);
-    std::string message = c.rewarded ? "Watch the video to the end to earn your reward.\nClosing it early earns nothing."
-                                     : "A test ad: nothing is loaded or sent.\nThe game waits until it closes.";
+    std::string message = c.rewarded
+                              ? "Watch the video to the end to earn your reward.\nClosing it early earns nothing."
+                              : "A test ad: nothing is loaded or sent.\nThe game waits until it closes.";
     text(message, FontFace::regular, static_cast<int>(27.0f * scale), grey, r.message, "center", true, false);
     sprites_.draw(batch_, pill, r.progress, scale, {0.86f, 0.87f, 0.9f, 1.0f});
     float played = c.seconds > 0.0f ? std::clamp(1.0f - c.seconds_left / c.seconds, 0.0f, 1.0f) : 1.0f;

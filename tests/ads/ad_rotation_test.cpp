@@ -156,7 +156,9 @@ struct FillAfterCase {
     double none_until;    // nothing is served before this time
     const char* served;
 };
-std::ostream& operator<<(std::ostream& os, const FillAfterCase& c) { return os << "ready after " << c.ready_seconds << " s"; }
+std::ostream& operator<<(std::ostream& os, const FillAfterCase& c) {
+    return os << "ready after " << c.ready_seconds << " s";
+}
 
 class FillAfter : public AdRotation, public ::testing::WithParamInterface<FillAfterCase> {};
 
@@ -174,7 +176,8 @@ TEST_P(FillAfter, ShowsOnceReadyOrFallsThrough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ready, FillAfter,
-                         ::testing::Values(FillAfterCase{0.5f, 0.45, "IronSource"}, FillAfterCase{1.5f, 1.45, "IronSource"},
+                         ::testing::Values(FillAfterCase{0.5f, 0.45, "IronSource"},
+                                           FillAfterCase{1.5f, 1.45, "IronSource"},
                                            FillAfterCase{2.5f, 2.0, "AppLovin"}));
 
 TEST_F(AdRotation, ANetworkThatFillsWhileTestedShowsAtTheNextTest) {
@@ -188,6 +191,66 @@ TEST_F(AdRotation, ANetworkThatFillsWhileTestedShowsAtTheNextTest) {
     EXPECT_EQ(ads().currentAdCounter, 1) << "no fall-through";
     EXPECT_EQ(ads().ironSourceAdWaitCounter, 0);
 }
+
+// Both AdMob sequences count on one counter, and both Vanta Ads ones on another: two running at
+// once count twice a test, so the first ends 1 s after the start and clears the counter for the other.
+struct SharedCounterCase {
+    const char* network;
+    void (AdsManager::*first)();
+    void (AdsManager::*second)();
+    int AdsManager::*counter;
+};
+std::ostream& operator<<(std::ostream& os, const SharedCounterCase& c) { return os << c.network; }
+
+class SharedCounter : public AdRotation, public ::testing::WithParamInterface<SharedCounterCase> {};
+
+TEST_P(SharedCounter, TwoSequencesAtOnceCountOnOneCounter) {
+    const SharedCounterCase& c = GetParam();
+    enter("AdsNoneReady");
+    AdsManager& a = ads();
+    (a.*c.first)();
+    (a.*c.second)();
+    EXPECT_EQ(a.*c.counter, 2) << "both first tests";
+    advance(0.95);
+    EXPECT_EQ(a.*c.counter, 20);
+    advance(0.1);
+    EXPECT_EQ(a.*c.counter, 1) << "one ended at 1 s; the other tests on from 0";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Networks, SharedCounter,
+    ::testing::Values(SharedCounterCase{"AdMob", &AdsManager::ShowAdmobInterstitialAds01,
+                                        &AdsManager::ShowAdmobInterstitialAds02, &AdsManager::admobAdsAttemptCounter},
+                      SharedCounterCase{"VantaAds", &AdsManager::ShowVantaAds01, &AdsManager::ShowVantaAds02,
+                                        &AdsManager::vantaAdsAttemptCounter}));
+
+// The IronSource and AppLovin sequences set their counter to 0 as they start: a second one
+// resets the count of one already running.
+struct ResetCase {
+    const char* network;
+    void (AdsManager::*start)();
+    int AdsManager::*counter;
+};
+std::ostream& operator<<(std::ostream& os, const ResetCase& c) { return os << c.network; }
+
+class CounterReset : public AdRotation, public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(CounterReset, ASecondSequenceStartsTheCountAgain) {
+    const ResetCase& c = GetParam();
+    enter("AdsNoneReady");
+    AdsManager& a = ads();
+    (a.*c.start)();
+    advance(1.0);
+    EXPECT_EQ(a.*c.counter, 11);
+    (a.*c.start)();
+    EXPECT_EQ(a.*c.counter, 1) << "back to 0, then the new one's first test";
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, CounterReset,
+                         ::testing::Values(ResetCase{"IronSource", &AdsManager::ShowIronSourceInterstitial,
+                                                     &AdsManager::ironSourceAdWaitCounter},
+                                           ResetCase{"AppLovin", &AdsManager::ShowAppLovinInterstitial,
+                                                     &AdsManager::appLovinAdWaitCounter}));
 
 TEST_F(AdRotation, ASequenceWaitingWhenAdsAreRemovedStillShowsButDoesNotFallThrough) {
     enter("AdsNoneReady");
@@ -308,8 +371,8 @@ protected:
     // two ad objects, and the configuration of the case.
     AdsOff() : dir(std::filesystem::path(::testing::TempDir()) / (std::string("ads_off_") + GetParam().name)) {
         std::filesystem::create_directories(dir / "scenes");
-        std::filesystem::copy_file(FURROW_TEST_FIXTURES "/core/scenes/TwoAdObjects.json", dir / "scenes/TwoAdObjects.json",
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(FURROW_TEST_FIXTURES "/core/scenes/TwoAdObjects.json",
+                                   dir / "scenes/TwoAdObjects.json", std::filesystem::copy_options::overwrite_existing);
         if (const char* text = GetParam().config) {
             std::filesystem::create_directories(dir / "config");
             std::ofstream(dir / "config/ads.json") << text;
@@ -347,8 +410,9 @@ TEST_P(AdsOff, IsOneErrorNamingTheFileAndTheRunHasNoAds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Config, AdsOff,
-                         ::testing::Values(AdsOffCase{"missing", nullptr}, AdsOffCase{"syntax", "{\n  \"admob\": {,\n}"},
-                                           AdsOffCase{"empty", ""}, AdsOffCase{"not_an_object", "[1, 2]"},
+                         ::testing::Values(AdsOffCase{"missing", nullptr},
+                                           AdsOffCase{"syntax", "{\n  \"admob\": {,\n}"}, AdsOffCase{"empty", ""},
+                                           AdsOffCase{"not_an_object", "[1, 2]"},
                                            AdsOffCase{"keys_missing", "{\"admob\": {}}"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
