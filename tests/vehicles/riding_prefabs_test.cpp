@@ -22,7 +22,7 @@ namespace {
 constexpr float kStep = 0.02f;
 
 // A scratch asset folder with the fixture scenes, the game's two riding prefabs and the prefabs
-// they are made of (the riding HUD's button, the farmer's joystick and their canvases).
+// they are made of (the farmer's legs, the riding HUD's button, the joystick and their canvases).
 class RidingPrefabs : public ::testing::Test, public SceneFixture {
 protected:
     static std::filesystem::path asset_dir() {
@@ -31,8 +31,8 @@ protected:
         fs::create_directories(dir / "prefabs");
         fs::copy(FURROW_TEST_FIXTURES "/vehicles/scenes", dir / "scenes",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        for (const char* prefab :
-             {"farmer.json", "riding_point.json", "labelled_button.json", "joystick_hud.json", "screen_canvas.json"})
+        for (const char* prefab : {"farmer.json", "farmer_leg.json", "riding_point.json", "labelled_button.json",
+                                   "joystick_hud.json", "screen_canvas.json"})
             fs::copy_file(std::string(FURROW_ASSET_DIR "/prefabs/") + prefab, dir / "prefabs" / prefab,
                           fs::copy_options::overwrite_existing);
         return dir;
