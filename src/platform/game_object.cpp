@@ -44,6 +44,7 @@ Component* GameObject::add_component(std::unique_ptr<Component> component) {
     Component* c = component.get();
     components_.push_back(std::move(component));
     if (index_) index_->component_added(*c);
+    if (World::exists()) World::current().hierarchy_changed();
     if (auto* b = dynamic_cast<Behaviour*>(c); b && active_in_hierarchy_ && World::exists())
         World::current().behaviour_activated(*b);
     return c;
@@ -61,6 +62,7 @@ void GameObject::refresh_active(bool notify) {
     bool now = active_self_ && parent_active;
     if (now == active_in_hierarchy_) return;
     active_in_hierarchy_ = now;
+    if (World::exists()) World::current().hierarchy_changed();
     Ref<GameObject> self(this);
     if (notify && World::exists()) {
         // Behaviours added or removed by a callback are seen by the next activation, not this one.
@@ -95,6 +97,8 @@ void GameObject::reparent(GameObject* parent) {
         roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
     }
     transform_->parent_ = parent ? parent->transform_ : nullptr;
+    transform_->moved();
+    if (World::exists()) World::current().hierarchy_changed();
     if (parent) {
         // An object lives in its parent's scene: it goes when that scene is unloaded, and it
         // stays when that scene is kept.

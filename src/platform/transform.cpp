@@ -8,34 +8,44 @@
 
 namespace furrow {
 
-glm::mat4 Transform::local_to_world() const {
+void Transform::refresh_world_pose() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
                   glm::scale(glm::mat4(1.0f), local_scale_);
-    return parent_ ? parent_->local_to_world() * m : m;
+    if (parent_) {
+        const WorldPose& p = parent_->world_pose();
+        world_.matrix = p.matrix * m;
+        world_.rotation = p.rotation * local_rotation_;
+        world_.scale = p.scale * local_scale_;
+    } else {
+        world_.matrix = m;
+        world_.rotation = local_rotation_;
+        world_.scale = local_scale_;
+    }
+    world_valid_ = true;
+}
+
+void Transform::moved() {
+    if (!world_valid_) return;
+    world_valid_ = false;
+    for (Transform* c : children_) c->moved();
 }
 
 glm::mat4 Transform::world_to_local() const { return glm::inverse(local_to_world()); }
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->transform_point(local_position_) : local_position_;
-}
-
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
-
-Vec3 Transform::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
+Vec3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
 
 Vec3 Transform::transform_point(const Vec3& p) const { return Vec3(local_to_world() * glm::vec4(p, 1.0f)); }
 
-Vec3 Transform::inverse_transform_point(const Vec3& p) const {
-    return Vec3(world_to_local() * glm::vec4(p, 1.0f));
-}
+Vec3 Transform::inverse_transform_point(const Vec3& p) const { return Vec3(world_to_local() * glm::vec4(p, 1.0f)); }
 
 void Transform::set_position(const Vec3& p) {
     local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+    moved();
 }
 
 void Transform::set_rotation(const Quat& q) {
     local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    moved();
 }
 
 void Transform::set_position_and_rotation(const Vec3& p, const Quat& q) {
@@ -46,7 +56,7 @@ void Transform::set_position_and_rotation(const Vec3& p, const Quat& q) {
 void Transform::rotate(const Vec3& euler, Space space) {
     Quat turn = quat_from_euler(euler);
     if (space == Space::self)
-        local_rotation_ = glm::normalize(local_rotation_ * turn);
+        set_local_rotation(local_rotation_ * turn);
     else
         set_rotation(turn * rotation());
 }
@@ -54,7 +64,7 @@ void Transform::rotate(const Vec3& euler, Space space) {
 void Transform::rotate(const Vec3& axis, float degrees, Space space) {
     Quat turn = quat_angle_axis(degrees, axis);
     if (space == Space::self)
-        local_rotation_ = glm::normalize(local_rotation_ * turn);
+        set_local_rotation(local_rotation_ * turn);
     else
         set_rotation(turn * rotation());
 }
@@ -86,7 +96,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
         set_position(p);
         set_rotation(q);
         Vec3 ps = parent_ ? parent_->lossy_scale() : Vec3(1.0f);
-        local_scale_ = Vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z);
+        set_local_scale(Vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z));
     }
 }
 
@@ -138,6 +148,7 @@ void Transform::fields(FieldVisitor& v) {
     v("rotation", euler);
     v("scale", local_scale_);
     if (euler != before) set_local_euler_angles(euler);
+    moved();  // the visitor may have written any of them
 }
 
 }  // namespace furrow

@@ -22,16 +22,28 @@ public:
     const Quat& local_rotation() const { return local_rotation_; }
     const Vec3& local_scale() const { return local_scale_; }
     Vec3 local_euler_angles() const { return euler_from_quat(local_rotation_); }
-    void set_local_position(const Vec3& p) { local_position_ = p; }
-    void set_local_rotation(const Quat& q) { local_rotation_ = glm::normalize(q); }
-    void set_local_scale(const Vec3& s) { local_scale_ = s; }
-    void set_local_euler_angles(const Vec3& e) { local_rotation_ = quat_from_euler(e); }
+    void set_local_position(const Vec3& p) {
+        local_position_ = p;
+        moved();
+    }
+    void set_local_rotation(const Quat& q) {
+        local_rotation_ = glm::normalize(q);
+        moved();
+    }
+    void set_local_scale(const Vec3& s) {
+        local_scale_ = s;
+        moved();
+    }
+    void set_local_euler_angles(const Vec3& e) {
+        local_rotation_ = quat_from_euler(e);
+        moved();
+    }
 
     // World pose.
     Vec3 position() const;
-    Quat rotation() const;
+    Quat rotation() const { return world_pose().rotation; }
     Vec3 euler_angles() const { return euler_from_quat(rotation()); }
-    Vec3 lossy_scale() const;
+    Vec3 lossy_scale() const { return world_pose().scale; }
     void set_position(const Vec3& p);
     void set_rotation(const Quat& q);
     void set_euler_angles(const Vec3& e) { set_rotation(quat_from_euler(e)); }
@@ -41,7 +53,7 @@ public:
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
-    glm::mat4 local_to_world() const;
+    glm::mat4 local_to_world() const { return world_pose().matrix; }
     glm::mat4 world_to_local() const;
     Vec3 transform_point(const Vec3& p) const;
     Vec3 inverse_transform_point(const Vec3& p) const;
@@ -75,11 +87,29 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // The world pose, worked out from the parent's when first asked for after a change, in the
+    // same operations as without the cache, so it is the same to the bit.
+    struct WorldPose {
+        glm::mat4 matrix{1.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+    };
+    const WorldPose& world_pose() const {
+        if (!world_valid_) refresh_world_pose();
+        return world_;
+    }
+    void refresh_world_pose() const;
+    /// The local pose or the parent changed: this world pose and those below are out of date.
+    void moved();
+
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // Out of date here means out of date in every descendant too, so moved() stops early.
+    mutable WorldPose world_;
+    mutable bool world_valid_ = false;
 };
 
 }  // namespace furrow

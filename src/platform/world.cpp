@@ -99,8 +99,10 @@ void World::place(GameObject* root, Scene& scene, Transform* parent) {
         roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
     }
     move_to_scene(*root, target);
+    ++hierarchy_version_;
     if (parent) {
         root->transform().parent_ = parent;
+        root->transform().moved();
         parent->children_.push_back(&root->transform());
     } else {
         target.roots_.push_back(root);
@@ -173,6 +175,7 @@ void World::destroy_now(Component* component) {
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
     if (it == list.end()) return;
+    ++hierarchy_version_;
     if (owner.index_) owner.index_->component_removed(*component);
     list.erase(it);
 }
@@ -218,6 +221,7 @@ void World::remove_object(GameObject& object) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()), siblings.end());
         object.transform().parent_ = nullptr;
+        object.transform().moved();
     } else {
         scene.roots_.erase(std::remove(scene.roots_.begin(), scene.roots_.end(), &object), scene.roots_.end());
     }
@@ -225,6 +229,7 @@ void World::remove_object(GameObject& object) {
 }
 
 void World::adopt(Scene& scene, std::unique_ptr<GameObject> object) {
+    ++hierarchy_version_;
     if (!object->index_) {
         object->index_ = &index_;
         index_.add(*object);
@@ -235,6 +240,7 @@ void World::adopt(Scene& scene, std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> World::release(GameObject& object) {
+    ++hierarchy_version_;
     auto& list = object.scene_->objects_;
     std::size_t slot = object.scene_slot_;
     std::unique_ptr<GameObject> owned = std::move(list[slot]);

@@ -153,6 +153,10 @@ public:
     bool sees(const GameObject& object, Among among) const;
     /// True when each_object visits `a` before `b`; both are in the loaded scenes.
     bool visits_before(const GameObject& a, const GameObject& b) const;
+    /// Grows whenever an object is created, destroyed, re-parented, activated or deactivated, or
+    /// gains or loses a component: what a behaviour found in the hierarchy stands while it stays.
+    std::uint64_t hierarchy_version() const { return hierarchy_version_; }
+    void hierarchy_changed() { ++hierarchy_version_; }
 
     // Scenes.
     /// Loads a scene by name at the end of this frame. A name the build lacks is a logged error.
@@ -239,7 +243,7 @@ private:
     void unload(Scene& scene);
     void move_to_scene(GameObject& object, Scene& scene);
     void adopt(Scene& scene, std::unique_ptr<GameObject> object);
-    static std::unique_ptr<GameObject> release(GameObject& object);
+    std::unique_ptr<GameObject> release(GameObject& object);
     void remove_object(GameObject& object);
     void compact_behaviours();
 
@@ -255,6 +259,7 @@ private:
     std::unique_ptr<PhysicsSystem> physics_;
     std::function<void()> render_hook_;
     ObjectIndex index_;  // before the scenes: their objects leave it as they go
+    std::uint64_t hierarchy_version_ = 0;
 
     std::unique_ptr<Scene> persistent_scene_;
     std::unique_ptr<Scene> active_scene_;

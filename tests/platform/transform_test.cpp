@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/json_fields.hpp"
 #include "platform/log.hpp"
@@ -342,6 +347,57 @@ TEST_F(TransformTest, EditorFieldsReadAndWriteLocalPose) {
     expect_vec_near(t.forward(), kRight);
     expect_vec_near(t.local_scale(), {2, 2, 2});
     expect_vec_near(t.local_position(), {1, 2, 3});
+}
+
+}  // namespace
+}  // namespace furrow
+
+namespace furrow {
+namespace {
+
+// The world pose the chain of local poses gives, worked out afresh each time.
+glm::mat4 chain_matrix(const Transform& t) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), t.local_position()) * glm::mat4_cast(t.local_rotation()) *
+                  glm::scale(glm::mat4(1.0f), t.local_scale());
+    return t.parent() ? chain_matrix(*t.parent()) * m : m;
+}
+
+Quat chain_rotation(const Transform& t) {
+    return t.parent() ? chain_rotation(*t.parent()) * t.local_rotation() : t.local_rotation();
+}
+
+// The world pose is kept between changes; every way of moving an object, or one above it, or
+// moving it under another must bring it up to date, to the bit.
+TEST_F(TransformTest, KeptWorldPoseFollowsEveryChangeAboveAndBelow) {
+    std::vector<Transform*> all;
+    for (int i = 0; i < 6; ++i)
+        all.push_back(&make("t" + std::to_string(i), i > 0 ? all[static_cast<std::size_t>(i - 1) / 2] : nullptr));
+    std::mt19937 rng(3);
+    auto any = [&] { return all[rng() % all.size()]; };
+    auto value = [&] { return static_cast<float>(static_cast<int>(rng() % 200) - 100) / 10.0f; };
+    for (int step = 0; step < 600; ++step) {
+        Transform& t = *any();
+        switch (rng() % 9) {
+            case 0: t.set_local_position({value(), value(), value()}); break;
+            case 1: t.set_local_euler_angles({value() * 9.0f, value() * 9.0f, 0.0f}); break;
+            case 2: t.set_local_scale({1.0f + value() / 20.0f, 1.5f, 1.0f}); break;
+            case 3: t.set_position({value(), value(), value()}); break;
+            case 4: t.rotate({0.0f, value(), 0.0f}, step % 2 ? Space::self : Space::world); break;
+            case 5: t.set_parent(rng() % 3 ? any() : nullptr, step % 2 == 0); break;
+            case 6: t.look_at({value(), value(), value()}); break;
+            case 7: {
+                Json j = {{"position", {value(), 0.0f, value()}}};
+                JsonFieldReader reader(j, nullptr, nullptr);
+                t.fields(reader);
+                break;
+            }
+            case 8: t.translate({value(), 0.0f, 0.0f}); break;
+        }
+        for (const Transform* u : all) {
+            ASSERT_EQ(u->local_to_world(), chain_matrix(*u)) << "step " << step;
+            ASSERT_EQ(u->rotation(), chain_rotation(*u)) << "step " << step;
+        }
+    }
 }
 
 }  // namespace

@@ -33,16 +33,24 @@ void WheelCollider::on_disable() {
 // by the time their turn comes.
 void WheelCollider::on_physics_step() {
     float dt = game_time().delta_time;
-    RigidBody* body = game_object().get_component_in_parent<RigidBody>();
+    if (found_at_ != world().hierarchy_version()) {
+        found_at_ = world().hierarchy_version();
+        body_ = game_object().get_component_in_parent<RigidBody>();
+        body_wheels_.clear();
+        if (body_)
+            for (WheelCollider* w : body_->game_object().get_components_in_children<WheelCollider>())
+                if (w->game_object().get_component_in_parent<RigidBody>() == body_) body_wheels_.push_back(w);
+    }
+    RigidBody* body = body_;
     if (!body || !body->in_physics_world() || body->is_kinematic) {
         WheelSolver::idle(*this, dt);
         return;
     }
-    std::vector<WheelCollider*> group;
-    for (WheelCollider* w : body->game_object().get_components_in_children<WheelCollider>())
-        if (w->enabled() && w->game_object().get_component_in_parent<RigidBody>() == body) group.push_back(w);
-    if (group.empty() || group.front() != this) return;
-    WheelSolver::step(*body, group, dt);
+    group_.clear();
+    for (WheelCollider* w : body_wheels_)
+        if (w->enabled()) group_.push_back(w);
+    if (group_.empty() || group_.front() != this) return;
+    WheelSolver::step(*body, group_, dt);
 }
 
 void WheelCollider::on_frame() {

@@ -14,6 +14,9 @@
 // body's hierarchy does it), so the load they share is known before any tyre force is worked
 // out. The ray sees solid colliders only, never triggers, and passes through the vehicle itself.
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/math.hpp"
 #include "platform/object.hpp"
 #include "platform/physics/physics_component.hpp"
@@ -110,6 +113,11 @@ private:
     float spin_ = 0.0f;         // radians per second, positive rolling forward
     float rpm_ = 0.0f;
     float spin_angle_ = 0.0f;   // degrees, for the model
+    // The body above and the wheels below it, found again only when the hierarchy changed.
+    std::uint64_t found_at_ = ~std::uint64_t{0};
+    RigidBody* body_ = nullptr;
+    std::vector<WheelCollider*> body_wheels_;
+    std::vector<WheelCollider*> group_;  // the enabled ones, this step
 };
 
 }  // namespace furrow
