@@ -19,7 +19,6 @@
 namespace furrow {
 namespace {
 
-constexpr float kWalkSpeed = 8.0f;     // WPSManager's pace
 constexpr float kUpright = 0.99f;      // a vehicle's up axis at least this close to the world's
 constexpr double kGapSlack = 1.0;      // seconds on top of the longest leg's time, twice over
 constexpr float kHeldClock = 1000.0f;  // an episode's clock, set back every frame

@@ -9,7 +9,6 @@
 namespace furrow {
 namespace {
 
-constexpr float kWalkSpeed = 8.0f;  // units a second
 constexpr std::string_view kWaypointTag = "WP";
 constexpr std::string_view kPeopleTag = "People";
 

@@ -8,6 +8,9 @@ namespace furrow {
 
 class Collider;
 
+/// How fast a WPSManager walks, units a second.
+inline constexpr float kWalkSpeed = 8.0f;
+
 /// Walks at 8 units a second straight at its current waypoint, facing it squarely. The
 /// waypoints are the children of `WPSObj`, each a trigger tagged "WP"; entering one moves on to
 /// the next, and after the last back to the first.
