@@ -1,0 +1,31 @@
+# Records an autoplay run as a script (furrow --record), replays the script, and compares the
+# state hash of every tick of the two: cmake -D FURROW=... -D DIR=... -D "PLAY=--level;1" -P this.
+file(MAKE_DIRECTORY ${DIR})
+execute_process(COMMAND ${FURROW} --headless --autoplay ${PLAY} --record ${DIR}/recording.txt
+                        --hash-trace ${DIR}/recorded.trace
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the recorded autoplay (${PLAY}) exited ${status}:\n${out}")
+endif()
+execute_process(COMMAND ${FURROW} --headless --script ${DIR}/recording.txt --hash-trace ${DIR}/replayed.trace
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the replay of ${DIR}/recording.txt exited ${status}:\n${out}")
+endif()
+file(STRINGS ${DIR}/recorded.trace recorded)
+file(STRINGS ${DIR}/replayed.trace replayed)
+list(LENGTH recorded ticks)
+list(LENGTH replayed replayed_ticks)
+if(ticks LESS 1000 OR NOT ticks EQUAL replayed_ticks)
+  message(FATAL_ERROR "${ticks} ticks recorded, ${replayed_ticks} replayed")
+endif()
+if(NOT recorded STREQUAL replayed)
+  foreach(i RANGE ${ticks})
+    list(GET recorded ${i} a)
+    list(GET replayed ${i} b)
+    if(NOT a STREQUAL b)
+      message(FATAL_ERROR "tick ${i} differs: recorded '${a}', replayed '${b}' (${DIR})")
+    endif()
+  endforeach()
+endif()
+message(STATUS "${ticks} ticks, every state hash the same")
