@@ -74,7 +74,7 @@
 #include "vehicles/mobile_input_get.hpp"
 #include "vehicles/steering_wheel_extension.hpp"
 #include "vehicles/wheel_visuals.hpp"
-// Front end: menus, links, dialogs, the player's name, the briefing and the screenshot camera.
+// Front end: menus, links, dialogs, the player's name, the briefing, the screenshot camera and the pause switch.
 #include "frontend/ads_test_scene_buttons.hpp"
 #include "frontend/auto_type.hpp"
 #include "frontend/dialog_animation.hpp"
@@ -83,6 +83,7 @@
 #include "frontend/main_menu_back_handler.hpp"
 #include "frontend/main_menu_buttons.hpp"
 #include "frontend/menu_manager.hpp"
+#include "frontend/pause_switch.hpp"
 #include "frontend/screen_shot_script.hpp"
 
 namespace furrow {
@@ -187,7 +188,7 @@ void register_game_types() {
     r.add<LevelSelectionManager>();
     r.add<LockedLook>();
     r.add<BrowseArrows>();
-    // Front end: menus, links, dialogs, the player's name, the briefing and the screenshot camera.
+    // Front end: menus, links, dialogs, the player's name, the briefing, the screenshot camera and the pause switch.
     r.add<MainMenuBackHandler>();
     r.add<MainMenuButtons>();
     r.add<MainMenuHandler>();
@@ -198,6 +199,7 @@ void register_game_types() {
     r.add<DialogAnimation>();
     r.add<AutoType>();
     r.add<ScreenShotScript>();
+    r.add<PauseSwitch>();
 }
 
 }  // namespace furrow

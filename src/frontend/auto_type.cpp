@@ -1,11 +1,11 @@
 #include "frontend/auto_type.hpp"
 
-#include "core/scene_lookup.hpp"
 #include "platform/audio.hpp"
 #include "platform/tween.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/world.hpp"
 
 namespace furrow {
 namespace {
@@ -17,16 +17,34 @@ std::size_t character_length(const std::string& s, std::size_t i) {
     return n;
 }
 
-// The object of that name, shown or hidden: what the briefing reveals starts hidden.
+// The object of that name, an active one first. A hidden one counts too: what the briefing
+// reveals starts hidden, and a control's HUD may be hidden at that moment (the farmer's, while he
+// drives), to show it revealed when it comes back.
 GameObject& named_object(std::string_view name) {
-    GameObject* found = nullptr;
-    World::current().each_object(
-        [&](GameObject& o) {
-            if (!found && o.name() == name) found = &o;
-        },
-        true);
+    GameObject* found = World::current().find(name);
+    if (!found)
+        World::current().each_object(
+            [&](GameObject& o) {
+                if (!found && o.name() == name) found = &o;
+            },
+            true);
     if (!found) throw MissingObjectError("no object named '" + std::string(name) + "'");
     return *found;
+}
+
+template <class T>
+T& named_component(std::string_view name) {
+    GameObject& object = named_object(name);
+    T* component = object.get_component<T>();
+    if (!component) throw MissingObjectError("'" + object.name() + "' has no " + T::static_type_name());
+    return *component;
+}
+
+// A joystick's picture shown, with those of its parts (the knob), which start hidden with it.
+void show_joystick(std::string_view name) {
+    named_component<Image>(name).set_enabled(true);
+    for (Transform* part : named_object(name).transform().children())
+        if (Image* image = part->game_object().get_component<Image>()) image->set_enabled(true);
 }
 
 }  // namespace
@@ -61,11 +79,11 @@ Sequence AutoType::typing() {
 void AutoType::reveal() {
     named_object("Up").set_active(true);
     named_object("Down").set_active(true);
-    required_component<Image>("Joystick").set_enabled(true);
-    required_component<Image>("MobileJoystick").set_enabled(true);
-    required_object("MiniMapCircle").transform().set_local_scale(Vec3(1.0f));
-    required_component<Button>("Pause").set_enabled(true);
-    required_component<Button>("Help").set_enabled(true);
+    show_joystick("Joystick");
+    show_joystick("MobileJoystick");
+    named_object("MiniMapCircle").transform().set_local_scale(Vec3(1.0f));
+    named_component<Button>("Pause").set_enabled(true);
+    named_component<Button>("Help").set_enabled(true);
 }
 
 void AutoType::fields(FieldVisitor& v) {

@@ -42,7 +42,9 @@ protected:
         for (const char* name : {"Up", "Down"}) w.create(name, &canvas->transform())->set_active(false);
         for (const char* name : {"Joystick", "MobileJoystick"}) {
             if (!with_joystick && std::string(name) == "Joystick") continue;
-            w.create(name, &canvas->transform())->add_component<Image>()->set_enabled(false);
+            GameObject* stick = w.create(name, &canvas->transform());
+            stick->add_component<Image>()->set_enabled(false);
+            w.create("Knob", &stick->transform())->add_component<Image>()->set_enabled(false);
         }
         w.create("MiniMapCircle", &canvas->transform())->transform().set_local_scale(Vec3(0.0f));
         for (const char* name : {"Pause", "Help"})
@@ -105,6 +107,8 @@ TEST_F(AutoTypeTest, AnEmptyBriefingRevealsTheControlsAfterTheWait) {
     EXPECT_TRUE(w.find_path("Canvas/Down", true)->active_self());
     EXPECT_TRUE(w.find("Joystick")->get_component<Image>()->enabled());
     EXPECT_TRUE(w.find("MobileJoystick")->get_component<Image>()->enabled());
+    EXPECT_TRUE(w.find_path("Canvas/Joystick/Knob", true)->get_component<Image>()->enabled()) << "with its knob";
+    EXPECT_TRUE(w.find_path("Canvas/MobileJoystick/Knob", true)->get_component<Image>()->enabled());
     EXPECT_EQ(w.find("MiniMapCircle")->transform().local_scale(), Vec3(1.0f));
     EXPECT_TRUE(w.find("Help")->get_component<Button>()->enabled());
 }
@@ -149,7 +153,19 @@ TEST_F(AutoTypeTest, AMissingControlEndsTheRevealThere) {
     EXPECT_TRUE(w.find_path("Canvas/Up", true)->active_self()) << "shown before the missing one";
     EXPECT_FALSE(w.find("MobileJoystick")->get_component<Image>()->enabled()) << "nothing after it";
     EXPECT_FALSE(w.find("Pause")->get_component<Button>()->enabled());
-    EXPECT_TRUE(log_contains("no active object named 'Joystick'"));
+    EXPECT_TRUE(log_contains("no object named 'Joystick'"));
+}
+
+// The farmer's HUD hides while he drives: its controls are revealed all the same, to be there
+// when he gets out.
+TEST_F(AutoTypeTest, AControlHiddenAtTheRevealIsRevealedAllTheSame) {
+    build("");
+    GameObject* stick = w.find("MobileJoystick");
+    stick->set_active(false);
+    frames(200);
+    EXPECT_TRUE(stick->get_component<Image>()->enabled());
+    EXPECT_TRUE(w.find_path("Canvas/MobileJoystick/Knob", true)->get_component<Image>()->enabled());
+    EXPECT_TRUE(w.find("Help")->get_component<Button>()->enabled()) << "and the reveal goes on past it";
 }
 
 // The prefab, placed as a scene places it with its own briefing.

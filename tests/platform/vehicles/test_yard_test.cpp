@@ -62,7 +62,7 @@ TEST(TestYardScene, LoadsWithItsGroundRampMachinesCamerasAndLight) {
     ASSERT_NE(y.w.find("Pickup"), nullptr);
     EXPECT_NE(y.w.find("Pickup")->get_component<VehicleBody>(), nullptr);
     EXPECT_NE(y.w.find("Ground")->get_component<TerrainCollider>(), nullptr);
-    EXPECT_NE(y.w.find("Ramp/Up")->get_component<BoxCollider>(), nullptr);
+    EXPECT_NE(y.w.find("Ramp/RampUp")->get_component<BoxCollider>(), nullptr);
     EXPECT_NE(sun_light(y.w), nullptr);
 
     auto* follow = y.w.find_first<VehicleFollowCamera>();
@@ -88,7 +88,7 @@ TEST(TestYardScene, TheHandbrakeHoldsTheTractorOnTheRamp) {
     for (float handbrake : {1.0f, 0.0f}) {
         TestYard y;
         y.drive_tractor();
-        const Transform& slope = y.w.find("Ramp/Up")->transform();
+        const Transform& slope = y.w.find("Ramp/RampUp")->transform();
         Vec3 surface = slope.position() + slope.up() * 0.3f;  // the middle of its top face
         y.tractor->transform().set_position_and_rotation(surface + slope.up() * 0.05f, slope.rotation());
         y.w.prefs().set_float("brake", handbrake);
