@@ -19,6 +19,10 @@ constexpr auto key = KeyAction::key;
 constexpr auto steer = KeyAction::steer;
 constexpr auto stick_x = KeyAction::stick_x;
 constexpr auto stick_y = KeyAction::stick_y;
+constexpr auto walk_left = KeyAction::walk_left;
+constexpr auto walk_right = KeyAction::walk_right;
+constexpr auto walk_up = KeyAction::walk_up;
+constexpr auto walk_down = KeyAction::walk_down;
 
 constexpr std::array kBindings = {
     // Pedals and steering buttons.
@@ -33,11 +37,30 @@ constexpr std::array kBindings = {
     KeyBinding{"Space", "Handbrake", hold},
     KeyBinding{"P", "PauseButton", click},
     KeyBinding{"T", "ToolButton", hold},  // episode 1's mower, held down to lower it
+    // The farmer walks by the same keys (the levels' joystick and episode 1's).
+    KeyBinding{"Up", "Joystick", walk_up},
+    KeyBinding{"W", "Joystick", walk_up},
+    KeyBinding{"Down", "Joystick", walk_down},
+    KeyBinding{"S", "Joystick", walk_down},
+    KeyBinding{"Left", "Joystick", walk_left},
+    KeyBinding{"A", "Joystick", walk_left},
+    KeyBinding{"Right", "Joystick", walk_right},
+    KeyBinding{"D", "Joystick", walk_right},
+    KeyBinding{"Up", "MobileJoystick", walk_up},
+    KeyBinding{"W", "MobileJoystick", walk_up},
+    KeyBinding{"Down", "MobileJoystick", walk_down},
+    KeyBinding{"S", "MobileJoystick", walk_down},
+    KeyBinding{"Left", "MobileJoystick", walk_left},
+    KeyBinding{"A", "MobileJoystick", walk_left},
+    KeyBinding{"Right", "MobileJoystick", walk_right},
+    KeyBinding{"D", "MobileJoystick", walk_right},
     // Game pad: the left stick turns the steering wheel or walks the farmer, and steers and
     // drives by the buttons where neither is shown; the triggers are the pedals, the cross steers.
     KeyBinding{"Pad LeftX", "SteeringWheel", steer},
     KeyBinding{"Pad LeftX", "Joystick", stick_x},
     KeyBinding{"Pad LeftY", "Joystick", stick_y},
+    KeyBinding{"Pad LeftX", "MobileJoystick", stick_x},
+    KeyBinding{"Pad LeftY", "MobileJoystick", stick_y},
     KeyBinding{"Pad LeftX-", "Left", hold},
     KeyBinding{"Pad LeftX+", "Right", hold},
     KeyBinding{"Pad LeftY-", "Race", hold},
@@ -75,6 +98,10 @@ void KeyMapper::input(World& world, std::string_view name, bool down, InputRecor
             continue;
         }
         if (b.action == KeyAction::steer || b.action == KeyAction::stick_x || b.action == KeyAction::stick_y) continue;
+        if (is_walk(b.action)) {
+            walk(world, b, down, recorder);
+            continue;
+        }
         if (b.action == KeyAction::click) {
             GameObject* o = down ? world.find(b.target) : nullptr;
             if (o && ui_click(*o).empty() && recorder) recorder->ui("click", *o);
@@ -146,7 +173,7 @@ bool KeyMapper::drag_analogue(World& world, const KeyBinding& b, float value, In
         return true;
     }
     if (d.held && before == d.value) return true;
-    auto drag_to = [&](Vec2 at) {
+    auto drag_at = [&](Vec2 at) {
         if (ui_drag(*o, at.x, at.y, kPadPointer).empty() && recorder) recorder->drag(*o, at);
     };
     if (b.action == KeyAction::steer) {
@@ -159,13 +186,13 @@ bool KeyMapper::drag_analogue(World& world, const KeyBinding& b, float value, In
         const float to = d.value.x * lock;
         if (!d.held) {
             d.finger = 0.0f;
-            drag_to({0.5f, 0.9f});
+            drag_at({0.5f, 0.9f});
         }
         auto slide = [&](float from, float until) {
             const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(until - from) / 20.0f)));
             for (int i = 1; i <= steps; ++i) {
                 const float turn = glm::radians(from + (until - from) * static_cast<float>(i) / static_cast<float>(steps));
-                drag_to({0.5f + 0.4f * std::sin(turn), 0.5f + 0.4f * std::cos(turn)});
+                drag_at({0.5f + 0.4f * std::sin(turn), 0.5f + 0.4f * std::cos(turn)});
             }
         };
         if (d.finger * to < 0.0f) {
@@ -174,12 +201,50 @@ bool KeyMapper::drag_analogue(World& world, const KeyBinding& b, float value, In
         }
         slide(d.finger, to);
         d.finger = to;
+        d.held = true;
     } else {
-        // The joystick's rectangle is its travel; a pad's y grows downwards.
-        drag_to({0.5f + 0.5f * d.value.x, 0.5f - 0.5f * d.value.y});
+        drag_to(d, d.value, recorder);
     }
-    d.held = true;
     return true;
+}
+
+void KeyMapper::drag_to(Dragged& d, Vec2 value, InputRecorder* recorder) {
+    d.value = value;
+    GameObject* o = d.target.get();
+    if (!o) return;
+    if (value == Vec2(0.0f)) {
+        let_go(d, recorder);
+        return;
+    }
+    // The joystick's rectangle is its travel; a pad's y grows downwards.
+    const Vec2 at{0.5f + 0.5f * value.x, 0.5f - 0.5f * value.y};
+    if (ui_drag(*o, at.x, at.y, kPadPointer).empty() && recorder) recorder->drag(*o, at);
+    d.held = true;
+}
+
+void KeyMapper::walk(World& world, const KeyBinding& b, bool down, InputRecorder* recorder) {
+    std::set<KeyAction>& keys = walking_[std::string(b.target)];
+    if (down)
+        keys.insert(b.action);
+    else
+        keys.erase(b.action);
+    GameObject* o = world.find(b.target);
+    auto it = dragged_.find(b.target);
+    if (it != dragged_.end() && it->second.target.get() != o) {
+        dragged_.erase(it);  // what the keys pushed has gone
+        it = dragged_.end();
+    }
+    if (!o || !o->active_in_hierarchy()) {
+        if (it != dragged_.end()) let_go(it->second, recorder);
+        return;
+    }
+    if (it == dragged_.end())
+        it = dragged_.emplace(std::string(b.target), Dragged{Ref<GameObject>(o), {}, false, 0.0f}).first;
+    auto held = [&](KeyAction a) { return keys.count(a) ? 1.0f : 0.0f; };
+    Vec2 value{held(KeyAction::walk_right) - held(KeyAction::walk_left),
+               held(KeyAction::walk_down) - held(KeyAction::walk_up)};
+    if (value.x != 0.0f && value.y != 0.0f) value *= 0.70710678f;  // a diagonal to the rim, not past it
+    drag_to(it->second, value, recorder);
 }
 
 void KeyMapper::let_go(Dragged& d, InputRecorder* recorder) {
@@ -200,6 +265,7 @@ void KeyMapper::release_all(InputRecorder* recorder) {
     for (auto& [target, dragged] : dragged_) let_go(dragged, recorder);
     dragged_.clear();
     halves_down_.clear();
+    walking_.clear();
 }
 
 }  // namespace furrow

@@ -33,7 +33,18 @@ enum class KeyAction {
     steer,  // an axis turns the steering wheel to that share of its full lock, by drags
     stick_x,  // an axis moves the joystick's knob across, by drags
     stick_y,  // an axis moves the joystick's knob up and down (positive down), by drags
+    // A key held pushes the joystick's knob all the way that way (with the others held, diagonally).
+    walk_left,
+    walk_right,
+    walk_up,
+    walk_down,
 };
+
+/// True for the four walk_ actions.
+constexpr bool is_walk(KeyAction a) {
+    return a == KeyAction::walk_left || a == KeyAction::walk_right || a == KeyAction::walk_up ||
+           a == KeyAction::walk_down;
+}
 
 struct KeyBinding {
     std::string_view input;   // SDL key name ("W", "Space") or game pad input ("Pad A")
@@ -43,7 +54,8 @@ struct KeyBinding {
 
 /// The game's bindings, on the driving HUD's controls (assets/prefabs/driving_hud.json): the held
 /// "Race", "Reverse", "Left", "Right" and "Handbrake" and the "SteeringWheel"; the farmer's
-/// walking "Joystick" (assets/prefabs/farmer.json); the level's and the episode's "PauseButton";
+/// walking "Joystick" (assets/prefabs/farmer.json), walked by the arrows and WASD too, and
+/// episode 1's "MobileJoystick"; the level's and the episode's "PauseButton";
 /// and episode 1's held "ToolButton" (assets/prefabs/tool_hud.json). The keys the
 /// game reads itself need no binding: C is the follow camera's view key (the HUD's camera button
 /// changes the same view by touch, so C does not click it too), R the vehicles' reset key.
@@ -86,6 +98,10 @@ private:
     void release(Held& held, InputRecorder* recorder);
     bool drag_analogue(World& world, const KeyBinding& binding, float value, InputRecorder* recorder);
     void let_go(Dragged& d, InputRecorder* recorder);
+    /// Drags `d` to `value` (each axis -1..1, y up), or lets go of it at rest.
+    void drag_to(Dragged& d, Vec2 value, InputRecorder* recorder);
+    /// A walking key went down or up: the joystick it pushes follows the walking keys held.
+    void walk(World& world, const KeyBinding& binding, bool down, InputRecorder* recorder);
     /// One half of an axis as a button: `value` is the axis toward that half.
     void half(World& world, const std::string& name, float value, bool analogue, InputRecorder* recorder);
 
@@ -93,6 +109,7 @@ private:
     std::map<std::string, Held, std::less<>> held_;  // by binding target
     std::map<std::string, Dragged, std::less<>> dragged_;  // by binding target
     std::set<std::string, std::less<>> halves_down_;  // the "+" and "-" inputs axes hold down
+    std::map<std::string, std::set<KeyAction>, std::less<>> walking_;  // by binding target: walk keys down
 };
 
 }  // namespace furrow

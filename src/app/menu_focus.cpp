@@ -69,7 +69,7 @@ GameObject* move_focus(const UiLayout& layout, const GameObject* current, FocusM
 
 bool key_holds_control(const World& world, std::string_view key, std::span<const KeyBinding> bindings) {
     for (const KeyBinding& b : bindings) {
-        if (b.input != key || b.action != KeyAction::hold) continue;
+        if (b.input != key || (b.action != KeyAction::hold && !is_walk(b.action))) continue;
         if (const GameObject* o = world.find(b.target); o && o->active_in_hierarchy()) return true;
     }
     return false;

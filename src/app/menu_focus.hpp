@@ -8,8 +8,9 @@
 // topmost canvas that has any. Arrows go to the nearest of them in the arrow's direction; Tab and
 // Shift+Tab step through them in hierarchy order, wrapping round.
 //
-// While a driving HUD is shown the arrows and Space stay the pedals, steering and handbrake: a key
-// navigates only when none of its held-control bindings names an active control.
+// While a driving HUD is shown the arrows and Space stay the pedals, steering and handbrake (and
+// while the farmer walks, the arrows his joystick): a key navigates only when none of its
+// held-control or walking bindings names an active control.
 
 #include <span>
 #include <string>

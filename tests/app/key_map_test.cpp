@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "app/input_recorder.hpp"
+#include "app/menu_focus.hpp"
 #include "platform/input_packages/steering_wheel.hpp"
 #include "platform/input_packages/virtual_joystick.hpp"
 #include "platform/json_fields.hpp"
 #include "platform/log.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/pointer_target.hpp"
 #include "platform/ui/ui_events.hpp"
-#include "platform/ui/canvas.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
@@ -96,9 +97,9 @@ TEST_F(KeyMapTest, AControlThatGoesAwayWhileHeldIsNotReleasedLater) {
 TEST_F(KeyMapTest, KeyboardKeysReachTheGameAndPadButtonsOnlyThroughTheTable) {
     control("Race");
     press("W", true);
-    keys.input(world, "Pad B", true, nullptr);  // stands for the back key
-    keys.input(world, "Pad X", true, nullptr);  // stands for the vehicle's reset key
-    keys.input(world, "Pad Y", true, nullptr);  // and for the camera's view key
+    keys.input(world, "Pad B", true, nullptr);             // stands for the back key
+    keys.input(world, "Pad X", true, nullptr);             // stands for the vehicle's reset key
+    keys.input(world, "Pad Y", true, nullptr);             // and for the camera's view key
     keys.input(world, "Pad LeftShoulder", true, nullptr);  // bound to nothing
     world.frame(1.0f / 60);
     EXPECT_TRUE(world.input().key_down("W"));
@@ -172,6 +173,39 @@ TEST_F(KeyMapTest, TheStickWalksTheJoystickBothWays) {
     EXPECT_EQ(stick->value(), Vec2(0.0f));
 }
 
+TEST_F(KeyMapTest, TheArrowsAndWasdWalkTheJoystickEightWays) {
+    GameObject* o = world.create("Joystick");
+    o->add_component<Rect>()->size = {240, 240};
+    auto* stick = o->add_component<VirtualJoystick>();
+    stick->dead_zone = 0.0f;
+    press("Up", true);
+    EXPECT_NEAR(stick->value().x, 0.0f, 0.01f);
+    EXPECT_NEAR(stick->value().y, 1.0f, 0.01f) << "all the way up";
+    press("D", true);
+    EXPECT_NEAR(stick->value().x, 0.707f, 0.01f) << "up and right: a diagonal to the rim";
+    EXPECT_NEAR(stick->value().y, 0.707f, 0.01f);
+    press("Up", false);
+    EXPECT_NEAR(stick->value().x, 1.0f, 0.01f);
+    EXPECT_NEAR(stick->value().y, 0.0f, 0.01f);
+    press("A", true);  // right and left at once cancel out: the knob goes back to rest
+    EXPECT_FALSE(stick->held());
+    press("D", false);
+    EXPECT_NEAR(stick->value().x, -1.0f, 0.01f);
+    press("A", false);
+    EXPECT_FALSE(stick->held());
+    EXPECT_EQ(stick->value(), Vec2(0.0f));
+}
+
+TEST_F(KeyMapTest, TheWalkingKeysKeepTheArrowsFromTheMenuFocusOnlyWhileTheJoystickIsShown) {
+    GameObject* o = world.create("MobileJoystick");
+    o->add_component<Rect>()->size = {240, 240};
+    o->add_component<VirtualJoystick>();
+    EXPECT_TRUE(key_holds_control(world, "Left", kKeyBindings));
+    EXPECT_FALSE(key_holds_control(world, "Tab", kKeyBindings));
+    o->set_active(false);
+    EXPECT_FALSE(key_holds_control(world, "Left", kKeyBindings)) << "no joystick shown: the arrows move the focus";
+}
+
 // Where no analogue control is shown, each half of an axis is a button: pressed past half way,
 // let go back under a quarter.
 struct HalfCase {
@@ -219,6 +253,9 @@ void object_names(const Json& objects, std::set<std::string>& out) {
     for (const Json& o : objects) {
         out.insert(o.value("name", ""));
         if (o.contains("children")) object_names(o["children"], out);
+        if (o.contains("override"))
+            for (const auto& [path, keys] : o["override"].items())
+                if (keys.contains("children")) object_names(keys["children"], out);
     }
 }
 
@@ -226,7 +263,7 @@ void object_names(const Json& objects, std::set<std::string>& out) {
 TEST(KeyBindings, EveryControlTheTableNamesIsInTheGame) {
     std::set<std::string> names;
     for (const char* file : {"prefabs/driving_hud.json", "prefabs/farmer.json", "prefabs/joystick_hud.json",
-                             "scenes/MainGameplay.json", "prefabs/tool_hud.json"}) {
+                             "scenes/MainGameplay.json", "prefabs/tool_hud.json", "scenes/Episode1.json"}) {
         std::ifstream in(World::default_asset_dir() / file);
         Json doc = Json::parse(in, nullptr, false);
         ASSERT_FALSE(doc.is_discarded()) << file;

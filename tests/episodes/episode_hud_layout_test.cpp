@@ -2,7 +2,7 @@
 // finger, a click or the menu keys, and the pause button (the P key's) waits for Start; once
 // playing, the top row (pause, clock, minimap, coin and total) stays whole on screen, clear of the
 // ad banner that stays up from the menus and of each other, at the window shapes phones and
-// desktops have.
+// desktops have. In episode 1 the pause takes the walking joystick away.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +78,22 @@ TEST_P(EpisodeHud, TheTopRowIsClearOfTheBannerAndOfEachOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Episodes, EpisodeHud, ::testing::Values(1, 2, 3, 4, 5, 6));
+
+class EpisodeOneHud : public ::testing::Test, public SceneFixture {};
+
+// The walking joystick is the "MobileJoystick" the pause shrinks away and Continue restores.
+TEST_F(EpisodeOneHud, PauseShrinksTheWalkingJoystickAndContinueRestoresIt) {
+    w.prefs().set_int(kCurrentEpisode, 1);
+    load("Episode1");
+    ASSERT_EQ(ui_click(object("Canvas/Briefing/Start")), "");
+    frames(1);
+    GameObject& stick = object("OnFoot/Farmer/JoystickHUD/MobileJoystick");
+    EXPECT_TRUE(stick.active_in_hierarchy());
+    ASSERT_EQ(ui_click(object("Canvas/HUD/PauseButton")), "");
+    EXPECT_EQ(stick.transform().local_scale(), Vec3(0.0f));
+    ASSERT_EQ(ui_click(object("Canvas/Pause/Panel/Continue")), "");
+    EXPECT_EQ(stick.transform().local_scale(), Vec3(1.0f));
+}
 
 }  // namespace
 }  // namespace furrow

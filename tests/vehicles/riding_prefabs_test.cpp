@@ -32,7 +32,7 @@ protected:
         fs::copy(FURROW_TEST_FIXTURES "/vehicles/scenes", dir / "scenes",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         for (const char* prefab : {"farmer.json", "farmer_leg.json", "riding_point.json", "labelled_button.json",
-                                   "joystick_hud.json", "screen_canvas.json"})
+                                   "joystick_hud.json", "walk_joystick.json", "screen_canvas.json"})
             fs::copy_file(std::string(FURROW_ASSET_DIR "/prefabs/") + prefab, dir / "prefabs" / prefab,
                           fs::copy_options::overwrite_existing);
         return dir;
