@@ -28,7 +28,7 @@ struct HeadlessOptions {
     float dt = 1.0f / 60.0f;
     std::filesystem::path asset_dir = World::default_asset_dir();
     /// When given, every frame run writes a line "FRAME HASH" there: the frame's number and the
-    /// state hash after it (hash_line()), so that two runs compare tick by tick from outside.
+    /// state hash after it (hash_text()), so that two runs compare tick by tick from outside.
     std::ostream* hash_trace = nullptr;
 };
 
