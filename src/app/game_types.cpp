@@ -74,7 +74,7 @@
 #include "vehicles/mobile_input_get.hpp"
 #include "vehicles/steering_wheel_extension.hpp"
 #include "vehicles/wheel_visuals.hpp"
-// Front end: menus, links, dialogs, the player's name, the briefing, the screenshot camera and the pause switch.
+// Front end: menus, links, dialogs, the player's name, the briefing, the screenshot camera, pause.
 #include "frontend/ads_test_scene_buttons.hpp"
 #include "frontend/auto_type.hpp"
 #include "frontend/dialog_animation.hpp"
@@ -188,7 +188,7 @@ void register_game_types() {
     r.add<LevelSelectionManager>();
     r.add<LockedLook>();
     r.add<BrowseArrows>();
-    // Front end: menus, links, dialogs, the player's name, the briefing, the screenshot camera and the pause switch.
+    // Front end: menus, links, dialogs, the player's name, the briefing, the screenshot camera, pause.
     r.add<MainMenuBackHandler>();
     r.add<MainMenuButtons>();
     r.add<MainMenuHandler>();

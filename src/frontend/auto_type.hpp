@@ -1,8 +1,9 @@
 #pragma once
 // A gameplay screen's briefing: the panel holding the text drops into place, the text is typed
 // letter by letter (two frames a letter, whatever the frame rate), and only then are the driving
-// controls, the minimap and the pause and help buttons revealed (a joystick with its knob). It sits on the text element, whose
-// parent is the panel, and runs once per scene load. The prefab "briefing" is one ready to place.
+// controls, the minimap and the pause and help buttons revealed (a joystick with its knob). It
+// sits on the text element, whose parent is the panel, and runs once per scene load. The prefab
+// "briefing" is one ready to place.
 
 #include <string>
 #include <vector>
