@@ -21,13 +21,8 @@ std::size_t character_length(const std::string& s, std::size_t i) {
 // reveals starts hidden, and a control's HUD may be hidden at that moment (the farmer's, while he
 // drives), to show it revealed when it comes back.
 GameObject& named_object(std::string_view name) {
-    GameObject* found = World::current().find(name);
-    if (!found)
-        World::current().each_object(
-            [&](GameObject& o) {
-                if (!found && o.name() == name) found = &o;
-            },
-            true);
+    const World& world = World::current();
+    GameObject* found = world.first_of(world.index().named(name), World::Among::active_first);
     if (!found) throw MissingObjectError("no object named '" + std::string(name) + "'");
     return *found;
 }
