@@ -7,12 +7,20 @@ namespace furrow {
 void Behaviour::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!World::exists() || !game_object().active_in_hierarchy()) return;
+    if (!World::exists()) return;
+    World::current().refresh_callbacks(*this);
+    if (!game_object().active_in_hierarchy()) return;
     if (enabled)
         World::current().behaviour_activated(*this);
     else
         World::current().behaviour_deactivated(*this);
 }
+
+void Behaviour::on_frame() { World::current().lacks_callback(*this, World::Callback::frame); }
+
+void Behaviour::on_physics_step() { World::current().lacks_callback(*this, World::Callback::physics_step); }
+
+void Behaviour::on_after_frame() { World::current().lacks_callback(*this, World::Callback::after_frame); }
 
 bool Behaviour::is_active_and_enabled() const { return enabled_ && game_object().active_in_hierarchy(); }
 

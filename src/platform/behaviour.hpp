@@ -2,6 +2,7 @@
 // Behaviours: components with an enabled flag and the engine's callbacks, in the frame order of
 // the world (world.hpp). A behaviour schedules calls by name and runs timed sequences.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,14 +26,15 @@ public:
     /// Enabled, and its object active in the scene.
     bool is_active_and_enabled() const;
 
-    // Callbacks, called by the world.
+    // Callbacks, called by the world. The three called every frame or step do nothing here but
+    // tell the world that the class has none of its own, so that it is not called again.
     virtual void on_load() {}
     virtual void on_enable() {}
     virtual void on_disable() {}
     virtual void on_first_frame() {}
-    virtual void on_frame() {}
-    virtual void on_physics_step() {}
-    virtual void on_after_frame() {}
+    virtual void on_frame();
+    virtual void on_physics_step();
+    virtual void on_after_frame();
     virtual void on_trigger_enter(Collider&) {}
     virtual void on_trigger_stay(Collider&) {}
     virtual void on_trigger_leave(Collider&) {}
@@ -68,7 +70,8 @@ private:
     bool loaded_ = false;
     bool started_ = false;
     bool enable_called_ = false;  // on_enable ran and on_disable has not yet
-    int slot_ = -1;               // index in the world's behaviour list, -1 when not listed
+    std::uint8_t no_callback_ = 0;  // the callbacks (World::Callback bits) the class lacks
+    int slot_ = -1;                 // index in the world's behaviour list, -1 when not listed
     std::vector<Sequence> sequences_;
 };
 

@@ -44,7 +44,7 @@ Component* GameObject::add_component(std::unique_ptr<Component> component) {
     Component* c = component.get();
     components_.push_back(std::move(component));
     if (index_) index_->component_added(*c);
-    if (World::exists()) World::current().hierarchy_changed();
+    if (World::exists()) World::current().hierarchy_changed(*this);
     if (auto* b = dynamic_cast<Behaviour*>(c); b && active_in_hierarchy_ && World::exists())
         World::current().behaviour_activated(*b);
     return c;
@@ -62,7 +62,11 @@ void GameObject::refresh_active(bool notify) {
     bool now = active_self_ && parent_active;
     if (now == active_in_hierarchy_) return;
     active_in_hierarchy_ = now;
-    if (World::exists()) World::current().hierarchy_changed();
+    if (World::exists()) {
+        World::current().hierarchy_changed(*this);
+        for (const auto& c : components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) World::current().refresh_callbacks(*b);
+    }
     Ref<GameObject> self(this);
     if (notify && World::exists()) {
         // Behaviours added or removed by a callback are seen by the next activation, not this one.
@@ -89,6 +93,7 @@ void GameObject::refresh_active(bool notify) {
 
 void GameObject::reparent(GameObject* parent) {
     Transform* old = transform_->parent_;
+    if (old && World::exists()) World::current().hierarchy_changed(old->game_object());
     if (old) {
         auto& siblings = old->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), transform_), siblings.end());
@@ -98,7 +103,6 @@ void GameObject::reparent(GameObject* parent) {
     }
     transform_->parent_ = parent ? parent->transform_ : nullptr;
     transform_->moved();
-    if (World::exists()) World::current().hierarchy_changed();
     if (parent) {
         // An object lives in its parent's scene: it goes when that scene is unloaded, and it
         // stays when that scene is kept.
@@ -108,6 +112,7 @@ void GameObject::reparent(GameObject* parent) {
     } else if (scene_) {
         scene_->roots_.push_back(this);
     }
+    if (World::exists()) World::current().hierarchy_changed(*this);
     refresh_active(true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a name, a tag, an active flag, a transform, and the components they own.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,10 @@ public:
     void broadcast_message(std::string_view method, const Value& arg = {});
 
     bool pending_destroy() const { return pending_destroy_; }
+    /// The world's hierarchy version when this object or one below it last changed (created,
+    /// destroyed, re-parented, activated or deactivated, a component gained or lost): what a
+    /// behaviour found below the object stands while it stays.
+    std::uint64_t changed_below() const { return changed_below_; }
 
 private:
     friend class Transform;
@@ -87,6 +92,7 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool pending_destroy_ = false;
+    std::uint64_t changed_below_ = 0;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::size_t scene_slot_ = 0;    // index in its scene's list of owned objects

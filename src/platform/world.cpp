@@ -1,6 +1,7 @@
 #include "platform/world.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <utility>
@@ -78,6 +79,7 @@ GameObject* World::create_in(Scene& scene, std::string name, Transform* parent) 
     } else {
         home.roots_.push_back(o);
     }
+    hierarchy_changed(*o);
     o->refresh_active(true);
     return o;
 }
@@ -99,7 +101,6 @@ void World::place(GameObject* root, Scene& scene, Transform* parent) {
         roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
     }
     move_to_scene(*root, target);
-    ++hierarchy_version_;
     if (parent) {
         root->transform().parent_ = parent;
         root->transform().moved();
@@ -107,6 +108,7 @@ void World::place(GameObject* root, Scene& scene, Transform* parent) {
     } else {
         target.roots_.push_back(root);
     }
+    hierarchy_changed(*root);
     root->refresh_active(true);
 }
 
@@ -167,6 +169,7 @@ void World::destroy_now(Component* component) {
         }
         if (b->loaded_) guard(*b, "on_destroy", [&] { b->on_destroy(); });
         if (b->slot_ >= 0) {
+            stop_listening(static_cast<std::size_t>(b->slot_));
             behaviours_[static_cast<std::size_t>(b->slot_)] = nullptr;
             ++dead_behaviours_;
             b->slot_ = -1;
@@ -175,7 +178,7 @@ void World::destroy_now(Component* component) {
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
     if (it == list.end()) return;
-    ++hierarchy_version_;
+    hierarchy_changed(owner);
     if (owner.index_) owner.index_->component_removed(*component);
     list.erase(it);
 }
@@ -204,6 +207,7 @@ void World::destroy_now(GameObject* object) {
             if (b->loaded_) guard(*b, "on_destroy", [&] { b->on_destroy(); });
             b->sequences_.clear();
             if (b->slot_ >= 0) {
+                stop_listening(static_cast<std::size_t>(b->slot_));
                 behaviours_[static_cast<std::size_t>(b->slot_)] = nullptr;
                 ++dead_behaviours_;
                 b->slot_ = -1;
@@ -217,6 +221,7 @@ void World::remove_object(GameObject& object) {
     // Children that a destroy callback added late go too.
     while (!object.transform().children().empty()) destroy_now(&object.transform().children().back()->game_object());
     Scene& scene = *object.scene_;
+    hierarchy_changed(object);
     if (Transform* p = object.transform().parent_) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()), siblings.end());
@@ -229,7 +234,7 @@ void World::remove_object(GameObject& object) {
 }
 
 void World::adopt(Scene& scene, std::unique_ptr<GameObject> object) {
-    ++hierarchy_version_;
+    hierarchy_changed(*object);
     if (!object->index_) {
         object->index_ = &index_;
         index_.add(*object);
@@ -240,7 +245,7 @@ void World::adopt(Scene& scene, std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> World::release(GameObject& object) {
-    ++hierarchy_version_;
+    hierarchy_changed(object);
     auto& list = object.scene_->objects_;
     std::size_t slot = object.scene_slot_;
     std::unique_ptr<GameObject> owned = std::move(list[slot]);
@@ -250,6 +255,11 @@ std::unique_ptr<GameObject> World::release(GameObject& object) {
     }
     list.pop_back();
     return owned;
+}
+
+void World::hierarchy_changed(GameObject& at) {
+    ++hierarchy_version_;
+    for (Transform* t = &at.transform(); t; t = t->parent()) t->game_object().changed_below_ = hierarchy_version_;
 }
 
 void World::dont_destroy_on_load(GameObject* object) {
@@ -406,6 +416,9 @@ void World::behaviour_activated(Behaviour& b) {
     if (!b.loaded_) {
         b.loaded_ = true;
         b.slot_ = static_cast<int>(behaviours_.size());
+        if (behaviours_.size() % 64 == 0)
+            for (auto& bits : listening_) bits.push_back(0);
+        unstarted_.push_back(behaviours_.size());
         behaviours_.push_back(&b);
         guard(b, "on_load", [&] { b.on_load(); });
         if (!self) return;
@@ -426,15 +439,63 @@ void World::behaviour_deactivated(Behaviour& b) {
 
 std::size_t World::behaviour_count() const { return behaviours_.size() - dead_behaviours_; }
 
-void World::run_first_frames() {
-    std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+void World::refresh_callbacks(Behaviour& b) {
+    if (b.slot_ < 0) return;
+    const auto slot = static_cast<std::size_t>(b.slot_);
+    const bool live = b.started_ && b.enabled_ && b.game_object().active_in_hierarchy();
+    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    for (std::size_t k = 0; k < listening_.size(); ++k) {
+        std::uint64_t& word = listening_[k][slot / 64];
+        if (live && !(b.no_callback_ & (1u << k)))
+            word |= bit;
+        else
+            word &= ~bit;
+    }
+}
+
+void World::stop_listening(std::size_t slot) {
+    for (auto& bits : listening_) bits[slot / 64] &= ~(std::uint64_t{1} << (slot % 64));
+}
+
+void World::lacks_callback(Behaviour& b, Callback callback) {
+    b.no_callback_ |= static_cast<std::uint8_t>(1u << static_cast<unsigned>(callback));
+    refresh_callbacks(b);
+}
+
+template <class F>
+void World::each_listening(Callback callback, std::size_t count, std::string_view name, F&& fn) {
+    const std::vector<std::uint64_t>& bits = listening_[static_cast<std::size_t>(callback)];
+    for (std::size_t i = 0; i < count;) {
+        // The word is read again after every call: a callback may switch any behaviour on or off.
+        const std::uint64_t rest = bits[i / 64] >> (i % 64);
+        if (rest == 0) {
+            i = (i / 64 + 1) * 64;
+            continue;
+        }
+        i += static_cast<std::size_t>(std::countr_zero(rest));
+        if (i >= count) break;
         Behaviour* b = behaviours_[i];
+        guard(*b, name, [&] { fn(*b); });
+        ++i;
+    }
+}
+
+// Behaviours that start now are the ones not started yet in the slots there were when it began,
+// as a pass over every slot would find them.
+void World::run_first_frames() {
+    const std::size_t pending = unstarted_.size();
+    bool any = false;
+    for (std::size_t k = 0; k < pending; ++k) {
+        Behaviour* b = behaviours_[unstarted_[k]];
         if (b && !b->started_ && b->enabled_ && b->game_object().active_in_hierarchy()) {
             b->started_ = true;
+            any = true;
+            refresh_callbacks(*b);
             guard(*b, "on_first_frame", [&] { b->on_first_frame(); });
         }
     }
+    if (any || pending != unstarted_.size())
+        std::erase_if(unstarted_, [&](std::size_t slot) { return !behaviours_[slot] || behaviours_[slot]->started_; });
 }
 
 void World::run_physics(float dt) {
@@ -445,12 +506,8 @@ void World::run_physics(float dt) {
         time_.in_physics_step = true;
         time_.delta_time = Time::kFixedStep;
         run_first_frames();
-        std::size_t n = behaviours_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->enabled_ && b->game_object().active_in_hierarchy())
-                guard(*b, "on_physics_step", [&] { b->on_physics_step(); });
-        }
+        each_listening(Callback::physics_step, behaviours_.size(), "on_physics_step",
+                       [](Behaviour& b) { b.on_physics_step(); });
         if (physics_) physics_->step(Time::kFixedStep);
         time_.in_physics_step = false;
     }
@@ -514,13 +571,17 @@ void World::run_due() {
 void World::compact_behaviours() {
     if (dead_behaviours_ == 0) return;
     std::size_t w = 0;
+    unstarted_.clear();
     for (std::size_t i = 0; i < behaviours_.size(); ++i)
         if (Behaviour* b = behaviours_[i]) {
             b->slot_ = static_cast<int>(w);
+            if (!b->started_) unstarted_.push_back(w);
             behaviours_[w++] = b;
         }
     behaviours_.resize(w);
     dead_behaviours_ = 0;
+    for (auto& bits : listening_) bits.assign((w + 63) / 64, 0);
+    for (Behaviour* b : behaviours_) refresh_callbacks(*b);
 }
 
 // ---- the frame ---------------------------------------------------------------------------------
@@ -541,19 +602,9 @@ void World::frame(float real_seconds) {
     run_physics(time_.delta_time);
     physics_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - physics_start).count();
     run_first_frames();
-    std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enabled_ && b->game_object().active_in_hierarchy())
-            guard(*b, "on_frame", [&] { b->on_frame(); });
-    }
+    each_listening(Callback::frame, behaviours_.size(), "on_frame", [](Behaviour& b) { b.on_frame(); });
     run_due();
-    n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enabled_ && b->game_object().active_in_hierarchy())
-            guard(*b, "on_after_frame", [&] { b->on_after_frame(); });
-    }
+    each_listening(Callback::after_frame, behaviours_.size(), "on_after_frame", [](Behaviour& b) { b.on_after_frame(); });
     if (render_hook_) render_hook_();
     end_of_frame();
     prefs_.tick(time_.real_time);

@@ -9,6 +9,7 @@
 // then a requested scene load). First-frame callbacks run before a behaviour's first physics-step
 // or frame callback.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -155,8 +156,10 @@ public:
     bool visits_before(const GameObject& a, const GameObject& b) const;
     /// Grows whenever an object is created, destroyed, re-parented, activated or deactivated, or
     /// gains or loses a component: what a behaviour found in the hierarchy stands while it stays.
+    /// GameObject::changed_below() tells the same of one object's hierarchy.
     std::uint64_t hierarchy_version() const { return hierarchy_version_; }
-    void hierarchy_changed() { ++hierarchy_version_; }
+    /// Something changed at `at`: the version grows, and so does it for `at` and its parents.
+    void hierarchy_changed(GameObject& at);
 
     // Scenes.
     /// Loads a scene by name at the end of this frame. A name the build lacks is a logged error.
@@ -196,6 +199,12 @@ public:
     // Engine internals used by GameObject, the scene builder and the physics module.
     void behaviour_activated(Behaviour& b);
     void behaviour_deactivated(Behaviour& b);
+    /// The callbacks the world runs for every live behaviour, each frame or physics step.
+    enum class Callback : std::uint8_t { physics_step, frame, after_frame };
+    /// The behaviour's started, enabled or active flag changed: it is called, or not, from now on.
+    void refresh_callbacks(Behaviour& b);
+    /// The behaviour's class has no such callback of its own: it is not called for it again.
+    void lacks_callback(Behaviour& b, Callback callback);
     /// Runs a callback, catching and logging what it raises with the object and callback named.
     template <class F>
     void guard(Behaviour& b, std::string_view callback, F&& fn);
@@ -233,6 +242,11 @@ private:
     };
 
     void run_posted();
+    // Runs `callback` for each live behaviour that has it, in slot order, among the first `count`
+    // slots; what a callback changes counts for the slots after it.
+    template <class F>
+    void each_listening(Callback callback, std::size_t count, std::string_view name, F&& fn);
+    void stop_listening(std::size_t slot);  // a behaviour leaves the slot
     void run_first_frames();
     void run_physics(float dt);
     void run_due();
@@ -266,6 +280,10 @@ private:
     std::unique_ptr<Scene> staging_;
     std::vector<Behaviour*> behaviours_;  // null entries are removed at the end of the frame
     std::size_t dead_behaviours_ = 0;
+    // Per callback a bit per slot of behaviours_, set while that behaviour has started, is enabled
+    // on an active object and has the callback: the frame's loops visit the set bits only.
+    std::array<std::vector<std::uint64_t>, 3> listening_;
+    std::vector<std::size_t> unstarted_;  // slots of the behaviours not started yet, in order
     std::vector<Ref<Behaviour>> sequence_owners_;
     std::vector<Invoke> invokes_;
     std::vector<Posted> posted_;

@@ -395,6 +395,98 @@ TEST_F(LifecycleTest, FrameRunsInItsFixedOrder) {
     EXPECT_EQ(world.active_scene().name(), "LifeOrder");
 }
 
+// A pass over the behaviours sees what the callbacks before it changed: across many behaviours
+// (the world keeps them in words of 64), one switched off, deactivated or destroyed by an earlier
+// one is not called, one switched on again is. A class with no frame callbacks of its own goes
+// through the passes without them.
+class Quiet : public Behaviour {
+    FURROW_TYPE(Quiet)
+
+public:
+    void on_first_frame() override { trace().push_back(name() + ":first_frame"); }
+};
+
+TEST_F(LifecycleTest, APassSeesWhatTheCallbacksBeforeItChanged) {
+    TypeRegistry::instance().add<Quiet>();
+    std::vector<LifeProbe*> probes;
+    for (int i = 0; i < 150; ++i) {
+        if (i % 7 == 0) world.create("Quiet" + std::to_string(i))->add_component<Quiet>();
+        probes.push_back(probe_on("P" + std::to_string(i)));
+    }
+    probes[5]->set_enabled(false);
+    frames(2, 0.02f);
+    EXPECT_EQ(of("Quiet0"), (Trace{"first_frame"}));
+    EXPECT_EQ(with_steps("P149"),
+              (Trace{"load", "enable", "first_frame", "physics", "frame", "after_frame", "physics", "frame", "after_frame"}));
+
+    probes[90]->set_enabled(false);
+    probes[1]->on_frame_hook = [&](LifeProbe&) {
+        probes[0]->set_enabled(false);  // its turn is over
+        probes[5]->set_enabled(true);   // never started: its first frame comes first, next pass
+        probes[70]->set_enabled(false);
+        probes[90]->set_enabled(true);  // started before: called at its turn
+        probes[100]->game_object().set_active(false);
+        world.destroy_now(&probes[140]->game_object());
+    };
+    trace().clear();
+    world.frame(0.01f);  // no physics step
+    Trace framed, expected;
+    for (const std::string& t : trace())
+        if (t.ends_with(":frame")) framed.push_back(t.substr(0, t.size() - 6));
+    for (int i = 0; i < 150; ++i)
+        if (i != 5 && i != 70 && i != 100 && i != 140) expected.push_back("P" + std::to_string(i));
+    EXPECT_EQ(framed, expected);
+    EXPECT_EQ(of("P0"), (Trace{"frame", "disable"}));
+    EXPECT_EQ(of("P5"), (Trace{"enable"}));
+    EXPECT_EQ(of("P70"), (Trace{"disable"}));
+    EXPECT_EQ(of("P90"), (Trace{"enable", "frame", "after_frame"}));
+    EXPECT_EQ(of("P100"), (Trace{"disable"}));
+    EXPECT_EQ(of("P140"), (Trace{"disable", "destroy"}));
+
+    probes[1]->on_frame_hook = nullptr;
+    trace().clear();
+    world.frame(0.01f);
+    EXPECT_EQ(of("P5"), (Trace{"first_frame", "frame", "after_frame"}));
+    EXPECT_TRUE(of("P0").empty());
+}
+
+// What a behaviour found below an object stands until the object's changed_below() moves: a
+// change marks the object it happens at and that object's parents, and nothing beside them.
+TEST_F(LifecycleTest, AChangeMarksItsObjectAndItsParentsOnly) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, GameObject& a1, GameObject& other)> change;
+        bool marks_other;
+    };
+    const Case cases[] = {
+        {"a child created", [](World& w, GameObject& a1, GameObject&) { w.create("New", &a1.transform()); }, false},
+        {"a component added", [](World&, GameObject& a1, GameObject&) { a1.add_component<LifeProbe>(); }, false},
+        {"a component destroyed",
+         [](World& w, GameObject& a1, GameObject&) { w.destroy_now(a1.get_component<LifeProbe>()); }, false},
+        {"deactivated", [](World&, GameObject& a1, GameObject&) { a1.set_active(false); }, false},
+        {"destroyed", [](World& w, GameObject& a1, GameObject&) { w.destroy_now(&a1); }, false},
+        {"moved away", [](World&, GameObject& a1, GameObject& other) { a1.transform().set_parent(&other.transform()); },
+         true},
+    };
+    for (const Case& c : cases) {
+        GameObject* root = world.create("Root");
+        GameObject* a = world.create("A", &root->transform());
+        GameObject* a1 = world.create("A1", &a->transform());
+        a1->add_component<LifeProbe>();
+        GameObject* b = world.create("B", &root->transform());
+        GameObject* other = world.create("Other");
+        const std::uint64_t root_at = root->changed_below(), a_at = a->changed_below(), b_at = b->changed_below(),
+                            other_at = other->changed_below();
+        c.change(world, *a1, *other);
+        EXPECT_NE(root->changed_below(), root_at) << c.name;
+        EXPECT_NE(a->changed_below(), a_at) << c.name;
+        EXPECT_EQ(b->changed_below(), b_at) << c.name;
+        EXPECT_EQ(other->changed_below() != other_at, c.marks_other) << c.name;
+        world.destroy_now(root);
+        world.destroy_now(other);
+    }
+}
+
 // ---- physics steps -----------------------------------------------------------------------------
 
 struct StepCase {

@@ -33,13 +33,16 @@ void WheelCollider::on_disable() {
 // by the time their turn comes.
 void WheelCollider::on_physics_step() {
     float dt = game_time().delta_time;
-    if (found_at_ != world().hierarchy_version()) {
-        found_at_ = world().hierarchy_version();
+    GameObject* watched = watched_.get();
+    if (!watched || watched->changed_below() != watched_at_) {
         body_ = game_object().get_component_in_parent<RigidBody>();
         body_wheels_.clear();
         if (body_)
             for (WheelCollider* w : body_->game_object().get_components_in_children<WheelCollider>())
                 if (w->game_object().get_component_in_parent<RigidBody>() == body_) body_wheels_.push_back(w);
+        watched = body_ ? &body_->game_object() : &transform().root().game_object();
+        watched_ = watched;
+        watched_at_ = watched->changed_below();
     }
     RigidBody* body = body_;
     if (!body || !body->in_physics_world() || body->is_kinematic) {

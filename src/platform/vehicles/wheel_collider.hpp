@@ -113,8 +113,10 @@ private:
     float spin_ = 0.0f;         // radians per second, positive rolling forward
     float rpm_ = 0.0f;
     float spin_angle_ = 0.0f;   // degrees, for the model
-    // The body above and the wheels below it, found again only when the hierarchy changed.
-    std::uint64_t found_at_ = ~std::uint64_t{0};
+    // The body above and the wheels below it, found again only when something changed below the
+    // body (with no body, anywhere in the wheel's tree): `watched_` at `watched_at_`.
+    Ref<GameObject> watched_;
+    std::uint64_t watched_at_ = 0;
     RigidBody* body_ = nullptr;
     std::vector<WheelCollider*> body_wheels_;
     std::vector<WheelCollider*> group_;  // the enabled ones, this step

@@ -274,5 +274,41 @@ TEST(WheelCollider, IdlesOnAKinematicBody) {
     EXPECT_LT(std::fabs(cart.front[0]->rpm()), 0.5f * std::fabs(4.0f / (2.0f * 3.14159265f * kRadius) * 60.0f));
 }
 
+// A wheel taken away or added below the body changes which wheels carry it, while changes
+// elsewhere in the scene (an object switched on and off every frame) leave the group standing.
+TEST(WheelCollider, FindsTheBodysWheelsAgainWhenOneGoesOrComes) {
+    log_set_echo(false);
+    World w;
+    flat_ground(w);
+    Cart cart = make_cart(w, {0.0f, 0.05f, 0.0f});
+    GameObject* blinker = w.create("Blinker");
+    auto run_blinking = [&](float seconds) {
+        for (int i = 0; i < steps_in(seconds); ++i) {
+            blinker->set_active(i % 2 == 0);
+            w.frame(kStep);
+        }
+    };
+    const Vec3 corner_local{-0.8f, 0.0f, kRearZ};
+    run_blinking(1.0f);
+    const float level = cart.body->transform().transform_point(corner_local).y;
+
+    GameObject* rear_left = &cart.rear[0]->game_object();
+    const Vec3 mount = rear_left->transform().local_position();
+    w.destroy(rear_left);
+    run_blinking(1.5f);
+    EXPECT_LT(cart.body->transform().transform_point(corner_local).y, level - 0.05f) << "the corner without a wheel sinks";
+
+    GameObject* spare = w.create("Spare", &cart.body->transform());
+    spare->transform().set_local_position(mount);
+    auto* wheel = spare->add_component<WheelCollider>();
+    wheel->radius = kRadius;
+    wheel->suspension_distance = kTravel;
+    wheel->suspension_spring = kSpring;
+    wheel->suspension_damper = 3000.0f;
+    wheel->rolling_resistance = 0.0f;
+    run_blinking(3.0f);
+    EXPECT_NEAR(cart.body->transform().transform_point(corner_local).y, level, 0.01f) << "a new wheel carries it again";
+}
+
 }  // namespace
 }  // namespace furrow
