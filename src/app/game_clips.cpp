@@ -107,7 +107,7 @@ void engine(std::vector<float>& s, int rate) {
     normalise(s, 0.7f);
 }
 
-void click(std::vector<float>& s, int rate, double freq, double decay, float peak) {
+void synth_click(std::vector<float>& s, int rate, double freq, double decay, float peak) {
     Noise noise(7);
     for (std::size_t i = 0; i < s.size(); ++i) {
         double t = static_cast<double>(i) / rate;
@@ -231,7 +231,7 @@ std::vector<float> synthesise_clip(std::string_view name, int rate) {
     if (n == "engine")
         engine(s, rate);
     else if (n == "click" || n == "ui_click")
-        click(s, rate, 1800.0, 0.012, 0.7f);
+        synth_click(s, rate, 1800.0, 0.012, 0.7f);
     else if (n == "win")
         win(s, rate);
     else if (n == "fail")
@@ -248,7 +248,7 @@ std::vector<float> synthesise_clip(std::string_view name, int rate) {
     else if (n == "level_music")
         music(s, rate, {{{-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}, {3, 7, 10}}}, 0.3);
     else
-        click(s, rate, 1200.0, 0.008, 0.35f);
+        synth_click(s, rate, 1200.0, 0.008, 0.35f);
     return s;
 }
 

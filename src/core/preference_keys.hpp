@@ -12,6 +12,8 @@ namespace furrow {
 // Level mode.
 inline constexpr std::string_view kLevelNo = "LevelNo";          // int: level being played, 0..11
 inline constexpr std::string_view kUnLocked = "UnLocked";        // int: open level buttons, 1..12
+/// The farming levels the game has: level numbers 0..11, open buttons 1..12.
+inline constexpr int kLevelCount = 12;
 inline constexpr std::string_view kActualLevel = "ActualLevel";  // int: button 10 or 11 behind a random level, -1
 inline constexpr std::string_view kCoinScore = "CoinScore";      // int: coins of level mode
 

@@ -9,6 +9,8 @@
 
 namespace furrow {
 
+int current_episode() { return prefs().get_int(kCurrentEpisode, 0); }
+
 int episode_number(std::string_view scene) {
     constexpr std::string_view prefix = "Episode";
     if (!scene.starts_with(prefix) || scene.size() == prefix.size() || scene[prefix.size()] == '0') return 0;

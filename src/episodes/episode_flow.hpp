@@ -20,6 +20,9 @@ inline constexpr std::string_view kResultsScene = "GameOver";
 /// The last episode scene the build has ("Episode1" to "Episode6").
 inline constexpr int kLastEpisode = 6;
 
+/// The episode being played ("CurrentEpisode", 1-based), 0 before any.
+int current_episode();
+
 /// The episode number of a scene name "EpisodeN" (N from 1, no leading zero), or 0.
 int episode_number(std::string_view scene);
 

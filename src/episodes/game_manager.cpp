@@ -23,7 +23,6 @@ constexpr int kOnFootEpisode = 1;
 // The two joysticks of the on-foot episode, shrunk to nothing while paused.
 constexpr const char* kJoysticks[] = {"MobileJoystick (1)", "MobileJoystick"};
 
-int current_episode() { return prefs().get_int(kCurrentEpisode, 0); }
 
 int chosen_vehicle() { return prefs().get_int(kAuto, 0); }
 

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kMostEpisodes = 20;  // "UnlockedEpisodes" goes no higher
 
-int current_episode() { return prefs().get_int(kCurrentEpisode, 0); }
 int unlocked_episodes() { return prefs().get_int(kUnlockedEpisodes, 0); }
 
 }  // namespace

@@ -11,7 +11,6 @@
 namespace furrow {
 namespace {
 
-constexpr int kLevelCount = 12;
 // Buttons 10 and 11 have no content of their own: they play one of the levels 0..8.
 constexpr int kFirstRandomButton = 10;
 constexpr int kLastRandomButton = 11;

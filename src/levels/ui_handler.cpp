@@ -15,7 +15,6 @@ namespace furrow {
 namespace {
 
 constexpr int kCoinsPerLevel = 200;
-constexpr int kLevelCount = 12;
 constexpr int kLastLevel = kLevelCount - 1;
 constexpr float kPausedScale = 0.001f;  // pause and fail dialogs
 constexpr float kHeldScale = 0.0001f;   // help and win dialogs

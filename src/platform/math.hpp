@@ -2,6 +2,8 @@
 // Vectors and rotations. Y is up, +Z forward, +X right (left-handed); angles are degrees.
 // Euler angles apply z, then x, then y, and read back in [0, 360).
 
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -36,6 +38,9 @@ Vec3 rotate_towards(const Vec3& current, const Vec3& target, float max_radians, 
 float wrap_degrees(float degrees);
 /// Shortest signed difference from `from` to `to` in degrees, -180..180.
 float delta_degrees(float from, float to);
+
+/// The value, or 0 when it is NaN or infinite (a broken input must not reach the physics).
+inline float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 inline float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }

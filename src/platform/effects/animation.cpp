@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/effects/clip_text.hpp"
 #include "platform/log.hpp"
 #include "platform/world.hpp"
 
@@ -19,20 +20,14 @@ void halt(Animation::ClipState& s) {
     s.time = s.weight = s.target_weight = s.fade_rate = 0.0f;
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 // "Name:length[:once|loop]" → a clip state; false when it cannot be read.
 bool parse_clip(std::string_view text, bool default_loop, Animation::ClipState& out) {
     auto first = text.find(':');
     if (first == std::string_view::npos) return false;
-    out.name = trim(text.substr(0, first));
+    out.name = trim_spaces(text.substr(0, first));
     std::string_view rest = text.substr(first + 1);
     auto second = rest.find(':');
-    std::string length_text(trim(rest.substr(0, second)));
+    std::string length_text(trim_spaces(rest.substr(0, second)));
     char* end = nullptr;
     out.length = std::strtof(length_text.c_str(), &end);
     if (length_text.empty() || end != length_text.c_str() + length_text.size() || !std::isfinite(out.length) ||
@@ -40,7 +35,7 @@ bool parse_clip(std::string_view text, bool default_loop, Animation::ClipState& 
         return false;
     out.loop = default_loop;
     if (second != std::string_view::npos) {
-        std::string_view mode = trim(rest.substr(second + 1));
+        std::string_view mode = trim_spaces(rest.substr(second + 1));
         if (mode == "loop") out.loop = true;
         else if (mode == "once") out.loop = false;
         else return false;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/effects/clip_text.hpp"
 #include "platform/log.hpp"
 #include "platform/world.hpp"
 
@@ -31,14 +32,8 @@ std::string_view kind_name(Animator::Kind kind) {
     return "bool";
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 bool parse_number(std::string_view text, float& out) {
-    std::string s(trim(text));
+    std::string s(trim_spaces(text));
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtof(s.c_str(), &end);
@@ -120,8 +115,8 @@ void Animator::declare(const std::vector<std::string>& list) {
     for (const std::string& d : list) {
         std::string_view text = d;
         auto colon = text.rfind(':');
-        std::string_view name = trim(text.substr(0, colon));
-        std::string_view kind_text = colon == std::string_view::npos ? "" : trim(text.substr(colon + 1));
+        std::string_view name = trim_spaces(text.substr(0, colon));
+        std::string_view kind_text = colon == std::string_view::npos ? "" : trim_spaces(text.substr(colon + 1));
         auto k = std::find_if(kKindNames.begin(), kKindNames.end(), [&](const auto& e) { return e.first == kind_text; });
         if (name.empty() || k == kKindNames.end()) {
             log_error("Animator: cannot read the parameter \"" + d + "\" (expected NAME:bool, float, int or trigger)");
@@ -147,14 +142,14 @@ void Animator::parse_table() {
         Transition t;
         bool ok = arrow != std::string_view::npos && (colon == std::string_view::npos || colon > arrow);
         if (ok) {
-            t.from = trim(text.substr(0, arrow));
-            t.to = trim(text.substr(arrow + 2, colon == std::string_view::npos ? std::string_view::npos : colon - arrow - 2));
+            t.from = trim_spaces(text.substr(0, arrow));
+            t.to = trim_spaces(text.substr(arrow + 2, colon == std::string_view::npos ? std::string_view::npos : colon - arrow - 2));
             ok = !t.from.empty() && !t.to.empty();
         }
         std::string_view rest = colon == std::string_view::npos ? "" : text.substr(colon + 1);
-        while (ok && !trim(rest).empty()) {
+        while (ok && !trim_spaces(rest).empty()) {
             auto amp = rest.find('&');
-            std::string_view c = trim(rest.substr(0, amp));
+            std::string_view c = trim_spaces(rest.substr(0, amp));
             rest = amp == std::string_view::npos ? "" : rest.substr(amp + 1);
             Condition cond;
             struct Op {
@@ -170,7 +165,7 @@ void Animator::parse_table() {
             for (const Op& op : ops) {
                 auto at = c.find(op.text);
                 if (at == std::string_view::npos) continue;
-                cond.parameter = trim(c.substr(0, at));
+                cond.parameter = trim_spaces(c.substr(0, at));
                 cond.test = op.test;
                 ok = parse_number(c.substr(at + op.text.size()), cond.value) && !cond.parameter.empty();
                 compared = true;
@@ -178,7 +173,7 @@ void Animator::parse_table() {
             }
             if (!compared) {
                 bool negated = !c.empty() && c.front() == '!';
-                cond.parameter = trim(negated ? c.substr(1) : c);
+                cond.parameter = trim_spaces(negated ? c.substr(1) : c);
                 cond.test = negated ? Condition::Test::is_false : Condition::Test::is_true;
                 ok = !cond.parameter.empty();
             }
@@ -196,7 +191,7 @@ void Animator::parse_table() {
 std::string Animator::first_state() const {
     if (states.empty()) return {};
     std::string_view first = states.front();
-    return std::string(trim(first.substr(0, first.find('='))));
+    return std::string(trim_spaces(first.substr(0, first.find('='))));
 }
 
 void Animator::enter_first_state() {
@@ -213,7 +208,7 @@ std::string Animator::current_clip() const {
     for (const std::string& s : states) {
         std::string_view text = s;
         auto eq = text.find('=');
-        if (trim(text.substr(0, eq)) == now) return eq == std::string_view::npos ? "" : std::string(trim(text.substr(eq + 1)));
+        if (trim_spaces(text.substr(0, eq)) == now) return eq == std::string_view::npos ? "" : std::string(trim_spaces(text.substr(eq + 1)));
     }
     return {};
 }

@@ -5,22 +5,17 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "platform/effects/clip_text.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 
 namespace furrow {
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 std::vector<std::string_view> words(std::string_view s) {
     std::vector<std::string_view> out;
     while (true) {
-        s = trim(s);
+        s = trim_spaces(s);
         if (s.empty()) return out;
         auto space = s.find(' ');
         out.push_back(s.substr(0, space));
@@ -61,7 +56,7 @@ bool parse_track(std::string_view text, ClipTrack& out, std::string& error) {
     out = ClipTrack{};
     std::string_view rest = text;
     if (auto colon = rest.find(':'); colon != std::string_view::npos) {
-        out.path = trim(rest.substr(0, colon));
+        out.path = trim_spaces(rest.substr(0, colon));
         rest = rest.substr(colon + 1);
         if (out.path.empty()) {
             error = "an empty path before ':'";

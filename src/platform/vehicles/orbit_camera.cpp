@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.hpp"
 #include "platform/transform.hpp"
 #include "platform/world.hpp"
 
@@ -10,8 +11,6 @@ namespace furrow {
 namespace {
 
 constexpr float kNoInput = 0.01f;
-
-float finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 }  // namespace
 
@@ -29,8 +28,8 @@ void OrbitCamera::on_after_frame() {
     GameObject* followed = target.get();
     if (!followed) return;
     float dt = game_time().delta_time;
-    float x = std::clamp(finite(x_input), -1.0f, 1.0f);
-    float y = std::clamp(finite(y_input), -1.0f, 1.0f);
+    float x = std::clamp(finite_or_zero(x_input), -1.0f, 1.0f);
+    float y = std::clamp(finite_or_zero(y_input), -1.0f, 1.0f);
     if (std::fabs(x) > kNoInput)
         yaw_offset_ = wrap_degrees(yaw_offset_ + x * x_speed * dt);
     else

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/math.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/wheel_collider.hpp"
 #include "platform/world.hpp"
@@ -16,8 +17,6 @@ namespace {
 constexpr float kStandstill = 0.5f;
 constexpr float kPressed = 0.1f;
 constexpr float kRpmToRadians = 2.0f * 3.14159265f / 60.0f;
-
-float finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 }  // namespace
 
@@ -40,10 +39,10 @@ void VehicleBody::on_physics_step() {
     float dt = game_time().delta_time;
     if (boost_left_ < 0.0f) boost_left_ = std::max(boost_duration, 0.0f);
     speed_ = speed();
-    float accelerate = clamp01(finite(accelerate_input));
-    float brake = clamp01(finite(brake_input));
-    float steer = std::clamp(finite(steer_input), -1.0f, 1.0f);
-    float handbrake = clamp01(finite(handbrake_input));
+    float accelerate = clamp01(finite_or_zero(accelerate_input));
+    float brake = clamp01(finite_or_zero(brake_input));
+    float steer = std::clamp(finite_or_zero(steer_input), -1.0f, 1.0f);
+    float handbrake = clamp01(finite_or_zero(handbrake_input));
 
     float throttle = accelerate;
     if (brake_is_reverse) {
@@ -94,8 +93,8 @@ void VehicleBody::on_physics_step() {
     }
 
     if (!grounded) {
-        float yaw = std::clamp(finite(yaw_input), -1.0f, 1.0f);
-        float pitch = std::clamp(finite(pitch_input), -1.0f, 1.0f);
+        float yaw = std::clamp(finite_or_zero(yaw_input), -1.0f, 1.0f);
+        float pitch = std::clamp(finite_or_zero(pitch_input), -1.0f, 1.0f);
         body->add_relative_torque({pitch * air_pitch_acceleration, yaw * air_yaw_acceleration, 0.0f},
                                   ForceMode::acceleration);
     }

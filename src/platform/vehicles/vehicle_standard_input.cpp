@@ -1,8 +1,8 @@
 #include "platform/vehicles/vehicle_standard_input.hpp"
 
 #include <algorithm>
-#include <cmath>
 
+#include "platform/math.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/world.hpp"
 
@@ -16,8 +16,6 @@ constexpr float kRolling = 0.1f;
 /// A pedal pressed further than this counts.
 constexpr float kPressed = 0.1f;
 
-float finite(float v) { return std::isfinite(v) ? v : 0.0f; }
-
 }  // namespace
 
 void set_vehicle_keyboard_axes(bool on) { g_keyboard_axes = on; }
@@ -27,18 +25,18 @@ VehicleStandardInput::Controls VehicleStandardInput::read_controls() const {
     Controls c;
     if (g_keyboard_axes) {
         const Input& in = world().input();
-        float vertical = finite(in.axis(throttle_and_brake_axis));
-        c.steer = std::clamp(finite(in.axis(steer_axis)), -1.0f, 1.0f);
+        float vertical = finite_or_zero(in.axis(throttle_and_brake_axis));
+        c.steer = std::clamp(finite_or_zero(in.axis(steer_axis)), -1.0f, 1.0f);
         c.forward = clamp01(vertical);
         c.reverse = clamp01(-vertical);
-        c.handbrake = clamp01(finite(in.axis(handbrake_axis)));
+        c.handbrake = clamp01(finite_or_zero(in.axis(handbrake_axis)));
     } else {
         const Preferences& store = prefs();
-        float race = finite(store.get_float(race_key));
-        c.steer = std::clamp(finite(store.get_float(move_key)), -1.0f, 1.0f);
+        float race = finite_or_zero(store.get_float(race_key));
+        c.steer = std::clamp(finite_or_zero(store.get_float(move_key)), -1.0f, 1.0f);
         c.forward = clamp01(race);
         c.reverse = clamp01(-race);
-        c.handbrake = clamp01(finite(store.get_float(brake_key)));
+        c.handbrake = clamp01(finite_or_zero(store.get_float(brake_key)));
     }
     return c;
 }
