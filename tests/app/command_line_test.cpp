@@ -21,7 +21,10 @@ struct Outcome {
 
 // `streams` picks what is read back: both, or stdout alone ("2>/dev/null").
 Outcome furrow(const std::string& args, const char* streams = "2>&1") {
-    std::string cmd = std::string("FURROW_ASSETS=") + FURROW_TEST_FIXTURES + "/app " + FURROW_BINARY + " " + args + " " + streams;
+    // Appended piece by piece: GCC 12 warns falsely (-Warray-bounds) on one long chain of literals.
+    std::string cmd = "FURROW_ASSETS=";
+    for (const char* piece : {FURROW_TEST_FIXTURES, "/app ", FURROW_BINARY, " "}) cmd += piece;
+    cmd += args + " " + streams;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 512> buf;
