@@ -1,5 +1,6 @@
 #include "platform/json_fields.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -150,9 +151,9 @@ JsonFieldReader::JsonFieldReader(const Json& in, RefDecoder decode_ref, TargetDe
 
 const Json* JsonFieldReader::take(std::string_view name) {
     if (!in_.is_object()) return nullptr;
-    auto it = in_.find(std::string(name));
+    auto it = in_.find(name);
     if (it == in_.end()) return nullptr;
-    taken_.emplace(name);
+    taken_.push_back(&*it);
     return &*it;
 }
 
@@ -335,7 +336,8 @@ std::vector<std::string> JsonFieldReader::unknown_keys(const std::set<std::strin
     std::vector<std::string> out;
     if (!in_.is_object()) return out;
     for (auto it = in_.begin(); it != in_.end(); ++it)
-        if (!taken_.count(it.key()) && !also_known.count(it.key())) out.push_back(it.key());
+        if (std::find(taken_.begin(), taken_.end(), &*it) == taken_.end() && !also_known.count(it.key()))
+            out.push_back(it.key());
     return out;
 }
 

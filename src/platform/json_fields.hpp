@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -68,7 +69,7 @@ private:
     const Json& in_;
     RefDecoder decode_ref_;
     TargetDecoder decode_target_;
-    std::set<std::string, std::less<>> taken_;
+    std::vector<const Json*> taken_;  // the values a field took
     std::string error_;
 };
 

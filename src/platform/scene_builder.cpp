@@ -16,11 +16,40 @@ using BuildError = DefinitionError;
 const std::set<std::string> kObjectKeys = {"name",   "tag",    "layer",      "active",   "position", "rotation", "scale",
                                            "prefab", "repeat", "components", "children", "override", "remove"};
 
+bool read_vec3(const Json& j, Vec3& v) {
+    return j.is_array() && j.size() == 3 && json_to_float(j[0], v.x) && json_to_float(j[1], v.y) &&
+           json_to_float(j[2], v.z);
+}
+
+std::string vec3_problem(const std::string& what, const Json& j) {
+    return what + ": expected [x, y, z] of numbers in a float's range, found " + json_excerpt(j);
+}
+
 Vec3 vec3_of(const Json& j, const std::string& what) {
     Vec3 v{0.0f};
-    if (!j.is_array() || j.size() != 3 || !json_to_float(j[0], v.x) || !json_to_float(j[1], v.y) || !json_to_float(j[2], v.z))
-        throw BuildError(what + ": expected [x, y, z] of numbers in a float's range, found " + json_excerpt(j));
+    if (!read_vec3(j, v)) throw BuildError(vec3_problem(what, j));
     return v;
+}
+
+// The plans read so far in this process, by scene file and asset folder.
+std::map<std::string, std::shared_ptr<const ScenePlan>>& kept_plans() {
+    static std::map<std::string, std::shared_ptr<const ScenePlan>> plans;
+    return plans;
+}
+
+ScenePlan::Source source_of(const std::filesystem::path& file) {
+    std::error_code ec;
+    ScenePlan::Source s{file, std::filesystem::last_write_time(file, ec), 0};
+    s.size = std::filesystem::file_size(file, ec);
+    return s;
+}
+
+bool unchanged(const ScenePlan& plan) {
+    for (const ScenePlan::Source& then : plan.sources) {
+        ScenePlan::Source now = source_of(then.file);
+        if (now.written != then.written || now.size != then.size) return false;
+    }
+    return true;
 }
 
 // The object a reference path names, seen from `from` inside `scene`'s roots.
@@ -71,22 +100,43 @@ bool SceneBuilder::build_all(std::string& error) { return step(static_cast<std::
 
 float SceneBuilder::progress() const {
     if (finished_) return 1.0f;
-    if (plans_.empty()) return 0.0f;
-    return static_cast<float>(created_) / static_cast<float>(plans_.size() + 1);
+    if (!plan_ || plan_->entries.empty()) return 0.0f;
+    return static_cast<float>(created_) / static_cast<float>(plan_->entries.size() + 1);
 }
 
 std::unique_ptr<Scene> SceneBuilder::take_scene() { return std::move(scene_); }
 
-std::string SceneBuilder::where(const Planned& plan) const {
-    return origin_ + ": object '" + (plan.object ? object_path(*plan.object) : plan.def.value("name", "?")) + "'";
+std::string SceneBuilder::where(std::size_t entry) const {
+    const GameObject* o = objects_[entry];
+    return origin_ + ": object '" + (o ? object_path(*o) : plan_->entries[entry].def.value("name", "?")) + "'";
 }
 
 std::string SceneBuilder::where(const std::string& path) const { return origin_ + ": object '" + path + "'"; }
 
-bool SceneBuilder::parse(std::string& error) {
-    parsed_ = true;
-    scene_ = std::make_unique<Scene>();
-    scene_->name_ = scene_name_;
+bool SceneBuilder::plan(std::string& error) {
+    const std::string key = origin_ + "\n" + world_.asset_dir().string();
+    auto& kept = kept_plans();
+    if (auto it = kept.find(key); it != kept.end() && unchanged(*it->second)) {
+        plan_ = it->second;
+        return true;
+    }
+    auto fresh = std::make_shared<ScenePlan>();
+    // Stamped before they are read: a file changed meanwhile is read again next time.
+    fresh->sources.push_back(source_of(file_));
+    reading_ = fresh.get();
+    const bool read = parse(*fresh, error);
+    reading_ = nullptr;
+    prefabs_.clear();
+    if (!read) {
+        kept.erase(key);
+        return false;
+    }
+    plan_ = fresh;
+    kept[key] = std::move(fresh);
+    return true;
+}
+
+bool SceneBuilder::parse(ScenePlan& plan, std::string& error) {
     Json doc;
     if (!parse_json_file(file_, doc, error)) return false;
     try {
@@ -96,6 +146,7 @@ bool SceneBuilder::parse(std::string& error) {
             if (it.key() != "objects" && it.key() != "comment")
                 throw BuildError(origin_ + ": unknown key '" + it.key() + "'");
         for (Json& def : doc["objects"]) expand(std::move(def), -1, "", {});
+        plan.entries.shrink_to_fit();
     } catch (const BuildError& e) {
         error = e.what();
         return false;
@@ -111,6 +162,7 @@ const Json& SceneBuilder::prefab(const std::string& name, const std::string& whe
     auto found = prefabs_.find(name);
     if (found != prefabs_.end()) return found->second;
     std::filesystem::path file = world_.asset_dir() / "prefabs" / (name + ".json");
+    reading_->sources.push_back(source_of(file));
     Json p;
     std::string err;
     if (!parse_json_file(file, p, err)) throw BuildError(where + ": prefab '" + name + "': " + err);
@@ -153,7 +205,7 @@ void SceneBuilder::expand(Json def, int parent, const std::string& parent_path, 
     std::string name = def["name"].get<std::string>();
     std::string path = parent_path.empty() ? name : parent_path + "/" + name;
     std::string where = this->where(path);
-    int depth = parent < 0 ? 1 : plans_[static_cast<std::size_t>(parent)].depth + 1;
+    int depth = parent < 0 ? 1 : reading_->entries[static_cast<std::size_t>(parent)].depth + 1;
     if (depth > kMaxObjectDepth)
         throw BuildError(where + ": objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     check_keys(def, where);
@@ -182,7 +234,7 @@ void SceneBuilder::expand(Json def, int parent, const std::string& parent_path, 
         if (!(pair ? json_to_int(count[0], nx) && json_to_int(count[1], ny) : json_to_int(count, nx)))
             throw BuildError(what + ": \"count\" is a whole number or [columns, rows], found " + json_excerpt(count));
         long total = static_cast<long>(nx) * ny;
-        if (nx < 0 || ny < 0 || total > static_cast<long>(kMaxSceneObjects - plans_.size()))
+        if (nx < 0 || ny < 0 || total > static_cast<long>(kMaxSceneObjects - reading_->entries.size()))
             throw BuildError(what + ": count " + json_excerpt(count) + " is out of range (a scene holds at most " +
                              std::to_string(kMaxSceneObjects) + " objects)");
         Vec3 step = r.contains("step") ? vec3_of(r["step"], what + " step") : Vec3(0.0f);
@@ -212,7 +264,7 @@ void SceneBuilder::check_keys(const Json& def, const std::string& where) {
 
 void SceneBuilder::add_definition(Json def, int parent, const std::string& path, const std::vector<std::string>& chain,
                                   const std::vector<std::string>& inner, std::size_t prefab_children, int depth) {
-    if (plans_.size() >= kMaxSceneObjects)
+    if (reading_->entries.size() >= kMaxSceneObjects)
         throw BuildError(where(path) + ": a scene holds at most " + std::to_string(kMaxSceneObjects) + " objects");
     Json children;
     if (auto it = def.find("children"); it != def.end()) {
@@ -220,8 +272,8 @@ void SceneBuilder::add_definition(Json def, int parent, const std::string& path,
         def.erase(it);
         if (!children.is_array()) throw BuildError(where(path) + ": \"children\" is a list");
     }
-    int index = static_cast<int>(plans_.size());
-    plans_.push_back({std::move(def), parent, depth, nullptr});
+    int index = static_cast<int>(reading_->entries.size());
+    reading_->entries.push_back({std::move(def), parent, depth});
     for (std::size_t k = 0; k < children.size(); ++k)
         expand(std::move(children[k]), index, path, k < prefab_children ? inner : chain);
 }
@@ -229,40 +281,54 @@ void SceneBuilder::add_definition(Json def, int parent, const std::string& path,
 bool SceneBuilder::step(std::size_t budget, std::string& error) {
     if (finished_) return true;
     if (!parsed_) {
-        if (!parse(error)) return false;
+        parsed_ = true;
+        scene_ = std::make_unique<Scene>();
+        scene_->name_ = scene_name_;
+        if (!plan(error)) return false;
+        objects_.assign(plan_->entries.size(), nullptr);
         if (budget != static_cast<std::size_t>(-1)) return true;  // reading was this frame's work
     }
+    const std::vector<ScenePlan::Entry>& entries = plan_->entries;
     try {
-        for (; created_ < plans_.size() && budget > 0; ++created_, --budget) {
-            Planned& s = plans_[created_];
+        for (; created_ < entries.size() && budget > 0; ++created_, --budget) {
+            const ScenePlan::Entry& s = entries[created_];
             const Json& d = s.def;
-            Transform* parent = s.parent >= 0 ? &plans_[static_cast<std::size_t>(s.parent)].object->transform() : nullptr;
+            Transform* parent = s.parent >= 0 ? &objects_[static_cast<std::size_t>(s.parent)]->transform() : nullptr;
             GameObject* o = world_.create_in(*scene_, d["name"].get<std::string>(), parent);
-            s.object = o;
-            std::string what = where(s);
-            if (d.contains("tag")) {
-                if (!d["tag"].is_string()) throw BuildError(what + ": \"tag\" is a string");
-                o->set_tag(d["tag"].get<std::string>());
+            objects_[created_] = o;
+            auto key = [&](const char* name) -> const Json* {
+                auto it = d.find(name);
+                return it == d.end() ? nullptr : &*it;
+            };
+            if (const Json* tag = key("tag")) {
+                if (!tag->is_string()) throw BuildError(where(created_) + ": \"tag\" is a string");
+                o->set_tag(tag->get<std::string>());
             }
-            if (d.contains("layer")) {
+            if (const Json* j = key("layer")) {
                 int layer = -1;
-                if (!d["layer"].is_number_integer() || !json_to_int(d["layer"], layer) || layer < 0 || layer > 31)
-                    throw BuildError(what + ": \"layer\" is a whole number from 0 to 31, found " + json_excerpt(d["layer"]));
+                if (!j->is_number_integer() || !json_to_int(*j, layer) || layer < 0 || layer > 31)
+                    throw BuildError(where(created_) + ": \"layer\" is a whole number from 0 to 31, found " +
+                                     json_excerpt(*j));
                 o->set_layer(layer);
             }
-            if (d.contains("active")) {
-                if (!d["active"].is_boolean()) throw BuildError(what + ": \"active\" is true or false");
-                o->set_active(d["active"].get<bool>());
+            if (const Json* j = key("active")) {
+                if (!j->is_boolean()) throw BuildError(where(created_) + ": \"active\" is true or false");
+                o->set_active(j->get<bool>());
             }
-            if (d.contains("position")) o->transform().set_local_position(vec3_of(d["position"], what + " position"));
-            if (d.contains("rotation")) o->transform().set_local_euler_angles(vec3_of(d["rotation"], what + " rotation"));
-            if (d.contains("scale")) o->transform().set_local_scale(vec3_of(d["scale"], what + " scale"));
+            Vec3 v{0.0f};
+            auto vec3_at = [&](const Json& j, const char* name) {
+                if (!read_vec3(j, v)) throw BuildError(vec3_problem(where(created_) + " " + name, j));
+                return v;
+            };
+            if (const Json* j = key("position")) o->transform().set_local_position(vec3_at(*j, "position"));
+            if (const Json* j = key("rotation")) o->transform().set_local_euler_angles(vec3_at(*j, "rotation"));
+            if (const Json* j = key("scale")) o->transform().set_local_scale(vec3_at(*j, "scale"));
         }
     } catch (const BuildError& e) {
         error = e.what();
         return false;
     }
-    if (created_ < plans_.size()) return true;
+    if (created_ < entries.size()) return true;
     try {
         if (!add_components(error)) return false;
     } catch (const Json::exception& e) {
@@ -275,47 +341,57 @@ bool SceneBuilder::step(std::size_t budget, std::string& error) {
 
 bool SceneBuilder::add_components(std::string& error) {
     const TypeRegistry& types = TypeRegistry::instance();
+    const std::vector<ScenePlan::Entry>& entries = plan_->entries;
+    static const std::set<std::string> kComponentKeys = {"type", "comment"};
+    static const std::set<std::string> kBehaviourKeys = {"type", "comment", "enabled"};
+    auto components_of = [](const ScenePlan::Entry& s) -> const Json* {
+        auto it = s.def.find("components");
+        return it == s.def.end() ? nullptr : &*it;
+    };
     // All components first, so that references can name any of them.
-    std::vector<std::vector<Component*>> made(plans_.size());
-    for (std::size_t i = 0; i < plans_.size(); ++i) {
-        Planned& s = plans_[i];
-        if (!s.def.contains("components")) continue;
-        const Json& comps = s.def["components"];
-        if (!comps.is_array()) {
-            error = where(s) + ": \"components\" is a list";
+    std::vector<std::vector<Component*>> made(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Json* comps = components_of(entries[i]);
+        if (!comps) continue;
+        GameObject* object = objects_[i];
+        if (!comps->is_array()) {
+            error = where(i) + ": \"components\" is a list";
             return false;
         }
-        for (const Json& c : comps) {
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                error = where(s) + ": a component needs a \"type\", found " + json_excerpt(c);
+        for (const Json& c : *comps) {
+            auto type_it = c.is_object() ? c.find("type") : c.end();
+            if (!c.is_object() || type_it == c.end() || !type_it->is_string()) {
+                error = where(i) + ": a component needs a \"type\", found " + json_excerpt(c);
                 return false;
             }
-            std::string type = c["type"].get<std::string>();
+            const std::string& type = type_it->get_ref<const std::string&>();
             const TypeInfo* info = types.find(type);
             if (!info || !info->create) {
-                error = where(s) + ": unknown component type '" + type + "'";
+                error = where(i) + ": unknown component type '" + type + "'";
                 return false;
             }
             if (type == "Transform") {
-                made[i].push_back(&s.object->transform());
+                made[i].push_back(&object->transform());
                 continue;
             }
-            made[i].push_back(s.object->add_component(info->create()));
+            made[i].push_back(object->add_component(info->create()));
         }
     }
-    for (std::size_t i = 0; i < plans_.size(); ++i) {
-        Planned& s = plans_[i];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (made[i].empty()) continue;
+        const Json& comps = *components_of(entries[i]);
+        GameObject* object = objects_[i];
         for (std::size_t k = 0; k < made[i].size(); ++k) {
-            const Json& c = s.def["components"][k];
+            const Json& c = comps[k];
             Component* comp = made[i][k];
-            std::string what = where(s) + " component '" + comp->type_name() + "'";
+            auto what = [&] { return where(i) + " component '" + comp->type_name() + "'"; };
             auto decode_ref = [&](const Json& j, RefField& f) -> std::string {
                 if (j.is_null()) {
                     f.assign(nullptr);
                     return {};
                 }
                 if (!j.is_string()) return "a reference is a path of names, found " + json_excerpt(j);
-                GameObject* target = resolve_path(scene_->roots_, s.object, j.get<std::string>());
+                GameObject* target = resolve_path(scene_->roots_, object, j.get<std::string>());
                 if (!target) return "no object at '" + j.get<std::string>() + "'";
                 if (!f.assign(target)) return "'" + j.get<std::string>() + "' has no " + f.target_type();
                 return {};
@@ -325,32 +401,31 @@ bool SceneBuilder::add_components(std::string& error) {
                     err = "a target is a path of names, found " + json_excerpt(j);
                     return nullptr;
                 }
-                GameObject* target = resolve_path(scene_->roots_, s.object, j.get<std::string>());
+                GameObject* target = resolve_path(scene_->roots_, object, j.get<std::string>());
                 if (!target) err = "no object at '" + j.get<std::string>() + "'";
                 return target;
             };
             JsonFieldReader reader(c, decode_ref, decode_target);
             comp->fields(reader);
-            if (auto* b = dynamic_cast<Behaviour*>(comp); b && c.contains("enabled")) {
-                if (!c["enabled"].is_boolean()) {
-                    error = what + ": \"enabled\" is true or false";
+            auto* behaviour = dynamic_cast<Behaviour*>(comp);
+            if (auto enabled = c.find("enabled"); behaviour && enabled != c.end()) {
+                if (!enabled->is_boolean()) {
+                    error = what() + ": \"enabled\" is true or false";
                     return false;
                 }
-                b->set_enabled(c["enabled"].get<bool>());
+                behaviour->set_enabled(enabled->get<bool>());
             }
             if (!reader.error().empty()) {
-                error = what + " " + reader.error();
+                error = what() + " " + reader.error();
                 return false;
             }
-            std::set<std::string> known = {"type", "comment"};
-            if (dynamic_cast<Behaviour*>(comp)) known.insert("enabled");
-            auto unknown = reader.unknown_keys(known);
+            auto unknown = reader.unknown_keys(behaviour ? kBehaviourKeys : kComponentKeys);
             if (!unknown.empty()) {
-                error = what + " field '" + unknown.front() + "': no such field";
+                error = what() + " field '" + unknown.front() + "': no such field";
                 return false;
             }
             if (std::string problem = comp->load_problem(); !problem.empty()) {
-                error = what + " " + problem;
+                error = what() + " " + problem;
                 return false;
             }
         }

@@ -42,6 +42,7 @@
 // Any problem (bad JSON, unknown type, field or operation, a path that names nothing, a bound
 // passed) fails the whole load with one message naming the file, the object and the field.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -60,6 +61,26 @@ class GameObject;
 inline constexpr int kMaxObjectDepth = 64;
 inline constexpr std::size_t kMaxSceneObjects = 50000;
 
+/// A scene file read and its prefabs expanded: one definition an object (without its children),
+/// in the order they are built. It is what every build of the scene starts from, so it is kept
+/// for the process once read, and a scene loaded again is built from it instead of its files, as
+/// long as none of the files it came from changed.
+struct ScenePlan {
+    struct Entry {
+        Json def;
+        int parent = -1;
+        int depth = 1;  // a root is 1
+    };
+    /// A file the plan was read from, as it was then.
+    struct Source {
+        std::filesystem::path file;
+        std::filesystem::file_time_type written;
+        std::uintmax_t size = 0;
+    };
+    std::vector<Entry> entries;
+    std::vector<Source> sources;  // the scene file and each prefab file read
+};
+
 class SceneBuilder {
 public:
     SceneBuilder(World& world, std::string scene_name, std::filesystem::path file);
@@ -76,14 +97,9 @@ public:
     std::unique_ptr<Scene> take_scene();
 
 private:
-    struct Planned {
-        Json def;  // without its children, which are plans of their own
-        int parent = -1;
-        int depth = 1;  // a root is 1
-        GameObject* object = nullptr;
-    };
-
-    bool parse(std::string& error);
+    // The plan from the files, or the one kept from an earlier build of the same files.
+    bool plan(std::string& error);
+    bool parse(ScenePlan& plan, std::string& error);
     // `chain` lists the prefabs a definition comes from (a prefab met again there is a cycle).
     void expand(Json def, int parent, const std::string& parent_path, const std::vector<std::string>& chain);
     // Children the object's own prefab brought (the first `prefab_children`) expand with `inner`,
@@ -98,7 +114,7 @@ private:
     /// A prefab file's definition, read once per build.
     const Json& prefab(const std::string& name, const std::string& where);
     bool add_components(std::string& error);
-    std::string where(const Planned& plan) const;
+    std::string where(std::size_t entry) const;
     std::string where(const std::string& path) const;
 
     World& world_;
@@ -106,7 +122,9 @@ private:
     std::filesystem::path file_;
     std::string origin_;  // the file, as messages name it
     std::unique_ptr<Scene> scene_;
-    std::vector<Planned> plans_;
+    std::shared_ptr<const ScenePlan> plan_;
+    ScenePlan* reading_ = nullptr;  // the plan being read from the files
+    std::vector<GameObject*> objects_;  // the object built for each entry of the plan, so far
     std::map<std::string, Json> prefabs_;
     std::size_t created_ = 0;
     bool parsed_ = false;

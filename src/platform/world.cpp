@@ -4,6 +4,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdlib>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/engine_types.hpp"
@@ -278,6 +279,44 @@ void World::dont_destroy_on_load(GameObject* object) {
 
 // ---- lookups ---------------------------------------------------------------------------------
 
+// The order of visits_before for sorting many objects: each object's place in it is worked out
+// once (its scene, then its place among its siblings on each level from its root down, compared
+// as lists), the places among siblings once for each parent met.
+class World::VisitOrder {
+public:
+    explicit VisitOrder(const World& world) : world_(world) {}
+
+    bool before(const GameObject& a, const GameObject& b) { return key(a) < key(b); }
+
+private:
+    const std::vector<std::size_t>& key(const GameObject& o) {
+        auto [it, added] = keys_.try_emplace(&o);
+        if (!added) return it->second;
+        std::vector<std::size_t>& key = it->second;
+        for (const Transform* t = &o.transform(); t; t = t->parent()) key.push_back(place(*t));
+        key.push_back(o.scene_ == world_.active_scene_.get() ? 0 : 1);
+        std::reverse(key.begin(), key.end());
+        return key;
+    }
+    // The position in the parent's children (or the scene's roots); their count when missing.
+    std::size_t place(const Transform& t) {
+        if (auto it = places_.find(&t); it != places_.end()) return it->second;
+        std::size_t count = 0;
+        if (const Transform* parent = t.parent()) {
+            for (const Transform* c : parent->children()) places_.try_emplace(c, count++);
+        } else {
+            for (const GameObject* r : t.game_object().scene_->roots_) places_.try_emplace(&r->transform(), count++);
+        }
+        auto [it, added] = places_.try_emplace(&t, count);
+        return it->second;
+    }
+
+    const World& world_;
+    std::unordered_map<const GameObject*, std::vector<std::size_t>> keys_;
+    std::unordered_map<const Transform*, std::size_t> places_;
+};
+
+
 void World::each_object(const std::function<void(GameObject&)>& fn, bool include_inactive) const {
     std::vector<GameObject*> stack;
     for (Scene* scene : {active_scene_.get(), persistent_scene_.get()}) {
@@ -320,7 +359,8 @@ std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (GameObject* o : index_.tagged(tag))
         if (sees(*o, Among::active)) out.push_back(o);
-    std::sort(out.begin(), out.end(), [&](GameObject* a, GameObject* b) { return visits_before(*a, *b); });
+    VisitOrder order(*this);
+    std::sort(out.begin(), out.end(), [&](GameObject* a, GameObject* b) { return order.before(*a, *b); });
     return out;
 }
 
@@ -397,10 +437,11 @@ std::vector<Component*> World::active_components(const std::vector<Component*>& 
     std::vector<Component*> out;
     for (Component* c : candidates)
         if (sees(c->game_object(), Among::active)) out.push_back(c);
+    VisitOrder order(*this);
     std::sort(out.begin(), out.end(), [&](const Component* a, const Component* b) {
         const GameObject& x = a->game_object();
         const GameObject& y = b->game_object();
-        return &x == &y ? position_on_object(*a) < position_on_object(*b) : visits_before(x, y);
+        return &x == &y ? position_on_object(*a) < position_on_object(*b) : order.before(x, y);
     });
     return out;
 }

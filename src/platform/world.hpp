@@ -220,6 +220,7 @@ public:
 
 private:
     friend class GameObject;  // re-parenting moves an object into its parent's scene
+    class VisitOrder;
     struct Invoke {
         Ref<Behaviour> target;
         std::string method;

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -379,6 +384,55 @@ const BrokenCase kBroken[] = {
     {"BrokenRepeatCountRange", {"BrokenRepeatCountRange.json", "Crate/Plot", "repeat", "4294967297"}},
     {"BrokenNesting", {"BrokenNesting.json:2:", "nested deeper than 128"}},
 };
+
+// A scene loaded again is built from what the first load read, as long as its file and the
+// prefabs it uses stay as they were; a changed file (a new size, or the same size written later)
+// is read again, and so is a file that failed to build once it is mended.
+TEST(ScenePlans, ALoadAgainBuildsTheSameUntilAFileChanges) {
+    log_set_echo(false);
+    log_clear();
+    TypeRegistry::instance().add<BuildProbe>();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("furrow_scene_plans_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "prefabs");
+    auto write = [](const fs::path& file, const std::string& text) { std::ofstream(file) << text; };
+    auto later = [](const fs::path& file) { fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2)); };
+    const fs::path scene = dir / "scenes" / "Shed.json";
+    const fs::path crate = dir / "prefabs" / "crate.json";
+    write(crate, R"({"name": "Crate", "components": [{"type": "BuildProbe", "count": 1}]})");
+    write(scene, R"({"objects": [{"name": "Shed", "children": [{"name": "A", "prefab": "crate"}]}]})");
+
+    World world(dir);
+    auto load = [&]() -> int {
+        world.load_scene("Shed");
+        world.frame(1.0f / 60);
+        GameObject* a = world.find_path("Shed/A", true);
+        return a && a->get_component<BuildProbe>() ? a->get_component<BuildProbe>()->count : -1;
+    };
+    EXPECT_EQ(load(), 1);
+    world.find_path("Shed/A", true)->get_component<BuildProbe>()->count = 5;  // the built objects are the scene's own
+    EXPECT_EQ(load(), 1);
+
+    write(crate, R"({"name": "Crate", "components": [{"type": "BuildProbe", "count": 2}]})");  // the same size
+    later(crate);
+    EXPECT_EQ(load(), 2) << "a prefab written later is read again";
+
+    write(scene, R"({"objects": [{"name": "Shed", "children": [{"name": "A", "prefab": "crate",
+                     "components": [{"type": "BuildProbe", "count": 30}]}]}]})");
+    EXPECT_EQ(load(), 30) << "a scene file of another size is read again";
+
+    write(scene, R"({"objects": [{"name": "Shed", "children": [{"name": "A", "prefab": "crat"}]}]})");
+    log_clear();
+    world.load_scene("Shed");
+    world.frame(1.0f / 60);
+    EXPECT_EQ(world.failed_scene_loads(), 1u);
+    EXPECT_EQ(error_lines().size(), 1u);
+    write(scene, R"({"objects": [{"name": "Shed", "children": [{"name": "A", "prefab": "crate"}]}]})");
+    later(scene);
+    EXPECT_EQ(load(), 2) << "mended, it loads";
+    fs::remove_all(dir);
+}
 
 class BrokenSceneTest : public SceneBuilderTest, public ::testing::WithParamInterface<BrokenCase> {};
 
