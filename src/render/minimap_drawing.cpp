@@ -11,14 +11,14 @@ namespace {
 
 constexpr float kTau = 6.28318531f;
 
-// Flat-coloured triangles from the white picture: every vertex samples its middle.
+// Flat-coloured triangles: no texture is looked up.
 class Pen {
 public:
     Pen(UiBatch& batch, const UvRect& white)
         : batch_(batch), uv_{(white.u0 + white.u1) * 0.5f, (white.v0 + white.v1) * 0.5f} {}
 
     void triangle(Vec2 a, Vec2 b, Vec2 c, const Color& color) {
-        batch_.triangle(a, b, c, uv_, uv_, uv_, color, UiInk::sprite);
+        batch_.triangle(a, b, c, uv_, uv_, uv_, color, UiInk::flat);
     }
 
     // A ring between radii r0 < r1 (r0 = 0: a disc), in `segments` steps.

@@ -1,6 +1,7 @@
 #include "render/sprite_atlas.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -12,6 +13,27 @@ namespace {
 
 constexpr int kAtlasSize = 1024;
 constexpr int kPadding = 2;  // empty pixels between pictures, so filtering never bleeds
+
+std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Whether every texel a filtered lookup of the picture's middle can reach (the middle slice and
+// one texel round it; the whole picture without an edge) holds the same bytes, and which colour.
+bool flat_middle(const SpriteImage& image, Color& straight) {
+    const int in = image.border > 0 ? image.border - 1 : 0;
+    if (image.width - 2 * in <= 0 || image.height - 2 * in <= 0) return false;
+    auto bytes = [&](int x, int y) {
+        const Color& c = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+        return std::array<std::uint8_t, 4>{to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+    };
+    const auto first = bytes(in, in);
+    for (int y = in; y < image.height - in; ++y)
+        for (int x = in; x < image.width - in; ++x)
+            if (bytes(x, y) != first) return false;
+    const float a = first[3] / 255.0f;
+    auto unpremultiplied = [&](std::uint8_t v) { return a > 0.0f ? std::min(1.0f, v / 255.0f / a) : 0.0f; };
+    straight = {unpremultiplied(first[0]), unpremultiplied(first[1]), unpremultiplied(first[2]), a};
+    return true;
+}
 
 }  // namespace
 
@@ -31,8 +53,7 @@ SpriteAtlas::SpriteAtlas() {
             for (int col = 0; col < image->width; ++col) {
                 const Color& c = image->pixels[static_cast<std::size_t>(row * image->width + col)];
                 std::uint8_t* d = &pixels[static_cast<std::size_t>(((y + row) * kAtlasSize + x + col) * 4)];
-                for (int k = 0; k < 4; ++k)
-                    d[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+                for (int k = 0; k < 4; ++k) d[k] = to_byte(c[k]);
             }
         Sprite s;
         // Plain squares are sampled at their middle only, so their edges never blur.
@@ -45,6 +66,7 @@ SpriteAtlas::SpriteAtlas() {
             s.border_uv_y = static_cast<float>(image->border) * inv;
             s.screen_border = image->screen_border;
         }
+        s.flat_middle = flat_middle(*image, s.middle);
         sprites_[image->name] = s;
         x += image->width + kPadding;
         shelf = std::max(shelf, image->height);
@@ -71,8 +93,11 @@ const Sprite& SpriteAtlas::get(std::string_view name) const {
 void SpriteAtlas::draw(UiBatch& batch, const Sprite& s, const ScreenRect& r, float scale, const Color& color,
                        const ScreenRect* clip) const {
     float edge = std::min({s.screen_border * scale, r.w * 0.5f, r.h * 0.5f});
+    const Color flat{s.middle.r * color.r, s.middle.g * color.g, s.middle.b * color.b, s.middle.a * color.a};
     if (edge <= 0.0f || s.border_uv_x <= 0.0f) {
-        batch.quad(r, s.uv, color, UiInk::sprite, clip);
+        // Stretched whole: flat only when the whole picture is one colour.
+        if (s.flat_middle && s.border_uv_x <= 0.0f) batch.quad(r, s.uv, flat, UiInk::flat, clip);
+        else batch.quad(r, s.uv, color, UiInk::sprite, clip);
         return;
     }
     // The slices' corners: on screen and in the texture.
@@ -81,9 +106,11 @@ void SpriteAtlas::draw(UiBatch& batch, const Sprite& s, const ScreenRect& r, flo
     float us[4] = {s.uv.u0, s.uv.u0 + s.border_uv_x, s.uv.u1 - s.border_uv_x, s.uv.u1};
     float vs[4] = {s.uv.v0, s.uv.v0 + s.border_uv_y, s.uv.v1 - s.border_uv_y, s.uv.v1};
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
+            const bool middle = i == 1 && j == 1 && s.flat_middle;
             batch.quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1], vs[j + 1]},
-                       color, UiInk::sprite, clip);
+                       middle ? flat : color, middle ? UiInk::flat : UiInk::sprite, clip);
+        }
 }
 
 }  // namespace furrow

@@ -44,15 +44,23 @@ out vec4 o_color;
 void main() { o_color = v_color * texture(u_atlas, v_uv).r; }
 )";
 
+const char* kFlatShader = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
 }  // namespace
 
 UiBatch::UiBatch() {
-    const char* fragments[2] = {kSpriteShader, kGlyphShader};
-    for (int i = 0; i < 2; ++i) {
+    const char* fragments[kInks] = {kSpriteShader, kGlyphShader, kFlatShader};
+    for (int i = 0; i < kInks; ++i) {
         programs_[i] = make_program(kVertexShader, fragments[i]);
         screen_uniforms_[i] = glGetUniformLocation(programs_[i], "u_screen");
         glUseProgram(programs_[i]);
-        glUniform1i(glGetUniformLocation(programs_[i], "u_atlas"), i);  // unit 0 sprites, 1 glyphs
+        if (GLint atlas = glGetUniformLocation(programs_[i], "u_atlas"); atlas >= 0)
+            glUniform1i(atlas, i);  // unit 0 sprites, 1 glyphs
     }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -72,8 +80,7 @@ UiBatch::UiBatch() {
 UiBatch::~UiBatch() {
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(programs_[0]);
-    glDeleteProgram(programs_[1]);
+    for (GLuint p : programs_) glDeleteProgram(p);
 }
 
 void UiBatch::begin(int width, int height, GLuint sprite_texture, GLuint glyph_texture) {
@@ -141,7 +148,7 @@ void UiBatch::flush(RenderStats& stats) {
     glDisable(GL_CULL_FACE);
     // Runs of one ink in drawing order, each with its ink's program.
     for (const Run& r : runs_) {
-        const int i = r.ink == UiInk::sprite ? 0 : 1;
+        const int i = static_cast<int>(r.ink);
         glUseProgram(programs_[i]);
         glUniform2f(screen_uniforms_[i], static_cast<float>(width_), static_cast<float>(height_));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));

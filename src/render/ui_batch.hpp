@@ -1,7 +1,8 @@
 #pragma once
 // Screen-space triangles gathered over a frame and drawn in order: one vertex buffer for the
-// whole interface, drawn as runs of pictures (from the sprite atlas) and of glyphs (from the glyph
-// atlas), each run one draw call with a program that reads its own atlas alone.
+// whole interface, drawn as runs of pictures (from the sprite atlas), of glyphs (from the glyph
+// atlas) and of flat colour, each run one draw call with a program that reads its own atlas alone
+// (or none: under a software renderer a flat pixel costs a third of a looked-up one).
 
 #include <vector>
 
@@ -11,8 +12,8 @@
 
 namespace furrow {
 
-/// Which atlas a vertex samples.
-enum class UiInk { sprite = 0, glyph = 1 };
+/// Which atlas a vertex samples: flat colour samples none, and its texture coordinates are unused.
+enum class UiInk { sprite = 0, glyph = 1, flat = 2 };
 
 /// Texture coordinates of a rectangle, 0..1 of the atlas, (u0, v0) at the rectangle's bottom left.
 struct UvRect {
@@ -53,9 +54,10 @@ private:
 
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
-    GLuint programs_[2] = {0, 0};  // by ink
+    static constexpr int kInks = 3;
+    GLuint programs_[kInks] = {};  // by ink
     GLuint vao_ = 0, vbo_ = 0;
-    GLint screen_uniforms_[2] = {-1, -1};
+    GLint screen_uniforms_[kInks] = {-1, -1, -1};
     GLuint sprite_texture_ = 0, glyph_texture_ = 0;
     int width_ = 1, height_ = 1;
     Affine2 transform_;

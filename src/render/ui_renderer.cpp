@@ -70,7 +70,7 @@ void UiRenderer::draw(const UiLayout& layout, const UiExtras& extras, RenderStat
     batch_.begin(static_cast<int>(layout.screen.w), static_cast<int>(layout.screen.h), sprites_.texture(),
                  fonts_.texture());
     const float scale = layout.scale;
-    if (extras.cover.a > 0.0f) batch_.quad(layout.screen, sprites_.white().uv, extras.cover, UiInk::sprite);
+    if (extras.cover.a > 0.0f) batch_.quad(layout.screen, sprites_.white().uv, extras.cover, UiInk::flat);
     for (const LaidOutWidget& w : layout.widgets) {
         const GameObject& o = *w.object;
         batch_.set_transform(w.transform);
@@ -194,7 +194,7 @@ void UiRenderer::input_field(const LaidOutWidget& w, const InputField& f, const 
         float h = r.h * 0.55f;
         ScreenRect caret{std::min(end + 1.0f, inner.x + inner.w), r.y + (r.h - h) * 0.5f, std::max(2.0f, scale * 2.0f),
                          h};
-        batch_.quad(caret, sprites_.white().uv, ink, UiInk::sprite);
+        batch_.quad(caret, sprites_.white().uv, ink, UiInk::flat);
     }
 }
 
@@ -246,10 +246,10 @@ void UiRenderer::focus_ring(const ScreenRect& r, float scale) {
     ScreenRect o{r.x - gap - t, r.y - gap - t, r.w + 2 * (gap + t), r.h + 2 * (gap + t)};
     const UvRect& uv = sprites_.white().uv;
     Color ink{1.0f, 0.92f, 0.35f, 1.0f};
-    batch_.quad({o.x, o.y, o.w, t}, uv, ink, UiInk::sprite);
-    batch_.quad({o.x, o.y + o.h - t, o.w, t}, uv, ink, UiInk::sprite);
-    batch_.quad({o.x, o.y + t, t, o.h - 2 * t}, uv, ink, UiInk::sprite);
-    batch_.quad({o.x + o.w - t, o.y + t, t, o.h - 2 * t}, uv, ink, UiInk::sprite);
+    batch_.quad({o.x, o.y, o.w, t}, uv, ink, UiInk::flat);
+    batch_.quad({o.x, o.y + o.h - t, o.w, t}, uv, ink, UiInk::flat);
+    batch_.quad({o.x, o.y + t, t, o.h - 2 * t}, uv, ink, UiInk::flat);
+    batch_.quad({o.x + o.w - t, o.y + t, t, o.h - 2 * t}, uv, ink, UiInk::flat);
 }
 
 void UiRenderer::overlay(const std::vector<std::string>& lines, const ScreenRect& screen, float scale) {
@@ -260,7 +260,7 @@ void UiRenderer::overlay(const std::vector<std::string>& lines, const ScreenRect
     float pad = 8.0f * scale;
     float h = line_h * static_cast<float>(lines.size()) + 2 * pad;
     ScreenRect box{pad, screen.h - h - pad, width + 2 * pad, h};
-    batch_.quad(box, sprites_.white().uv, {0.0f, 0.0f, 0.0f, 0.6f}, UiInk::sprite);
+    batch_.quad(box, sprites_.white().uv, {0.0f, 0.0f, 0.0f, 0.6f}, UiInk::flat);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         ScreenRect row{box.x + pad, box.y + box.h - pad - line_h * static_cast<float>(i + 1), width, line_h};
         text(lines[i], FontFace::regular, pixels, {0.85f, 1.0f, 0.85f, 1.0f}, row, "left", false, false);
@@ -287,8 +287,8 @@ void UiRenderer::ads(const AdScreen& ads, const ScreenRect& screen, float scale)
         ScreenRect r = ad_banner_rect(screen, scale);
         Color accent = ad_accent(b.network);
         float hair = std::max(1.0f, scale);
-        batch_.quad(r, white, {0.86f, 0.87f, 0.9f, 1.0f}, UiInk::sprite);
-        batch_.quad({r.x, r.y + hair, r.w, r.h - hair}, white, ink, UiInk::sprite);
+        batch_.quad(r, white, {0.86f, 0.87f, 0.9f, 1.0f}, UiInk::flat);
+        batch_.quad({r.x, r.y + hair, r.w, r.h - hair}, white, ink, UiInk::flat);
         float pad = 9.0f * scale;
         ScreenRect icon{r.x + pad, r.y + pad, r.h - 2 * pad, r.h - 2 * pad};
         sprites_.draw(batch_, panel, icon, scale * 0.7f, accent);
@@ -308,7 +308,7 @@ void UiRenderer::ads(const AdScreen& ads, const ScreenRect& screen, float scale)
     AdCardRects r = ad_card_rects(screen, scale);
     Color accent = ad_accent(c.network);
     Color shade{accent.r * 0.22f, accent.g * 0.22f, accent.b * 0.22f, 1.0f};
-    batch_.quad(screen, white, shade, UiInk::sprite);
+    batch_.quad(screen, white, shade, UiInk::flat);
     sprites_.draw(batch_, sprites_.get("ad_shade"), screen, scale, Color(1.0f));
 
     // The top row: who serves it, the countdown, the close button.
@@ -336,7 +336,7 @@ void UiRenderer::ads(const AdScreen& ads, const ScreenRect& screen, float scale)
     sprites_.draw(batch_, panel, r.panel, scale, {0.97f, 0.97f, 0.98f, 1.0f});
     sprites_.draw(batch_, panel, r.header, scale, accent);
     batch_.quad({r.header.x, r.header.y, r.header.w, std::min(r.header.h * 0.5f, 24.0f * scale)}, white, accent,
-                UiInk::sprite);
+                UiInk::flat);
     text(c.network, FontFace::bold, static_cast<int>(72.0f * scale), ink, r.title, "center", false, true);
     text(c.rewarded ? "Rewarded video" : "Interstitial ad", FontFace::bold, static_cast<int>(34.0f * scale), dark,
          r.kind, "center", false, false);
