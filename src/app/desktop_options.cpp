@@ -1,6 +1,7 @@
 #include "app/desktop_options.hpp"
 
 #include <charconv>
+#include <cmath>
 
 namespace furrow {
 namespace {
@@ -20,6 +21,8 @@ const char* const kDesktopUsage =
     "                        the fixed --dt so that the script replays it exactly\n"
     "  --scene NAME          start in this scene instead of the first\n"
     "  --window WxH          window size in pixels (default 1280x720)\n"
+    "  --render-scale S      shade the 3D scene at S of each side of the window, 0.25 to 1, and\n"
+    "                        stretch it over the window under the full-resolution interface\n"
     "  --screenshot-scenes DIR  write DIR/NAME.png for every scene (and level), then quit; with\n"
     "                        --scene only that scene or level (MainGameplay_level_03)\n"
     "  --screenshot-dir DIR  the screenshot camera in every scene, its captures written to DIR\n"
@@ -30,7 +33,7 @@ const char* const kDesktopUsage =
 
 bool is_desktop_flag(std::string_view flag) {
     return flag == "--record" || flag == "--screenshot-scenes" || flag == "--bench-frames" || flag == "--scene" ||
-           flag == "--window" || flag == "--screenshot-dir";
+           flag == "--window" || flag == "--screenshot-dir" || flag == "--render-scale";
 }
 
 std::string set_desktop_flag(DesktopOptions& o, std::string_view flag, std::string_view value) {
@@ -57,6 +60,14 @@ std::string set_desktop_flag(DesktopOptions& o, std::string_view flag, std::stri
         o.width = static_cast<int>(w);
         o.height = static_cast<int>(h);
         o.sized = true;
+    } else if (flag == "--render-scale") {
+        double s = 0.0;
+        auto r = std::from_chars(value.data(), value.data() + value.size(), s);
+        if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !std::isfinite(s) ||
+            s < DesktopOptions::kLeastRenderScale || s > 1.0f)
+            return "--render-scale takes a number from 0.25 to 1, not '" + std::string(value) + "'";
+        o.render_scale = static_cast<float>(s);
+        o.render_scaled = true;
     } else {
         return "not a desktop flag: " + std::string(flag);
     }

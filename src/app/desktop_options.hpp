@@ -23,10 +23,18 @@ struct DesktopOptions {
     int width = 1280;
     int height = 720;
     bool sized = false;  // --window was given
+    /// The share of each side of the window the 3D scene is shaded at (the interface is always
+    /// drawn at the window's full resolution). A software renderer's frame cost follows the
+    /// pixels shaded, so the default keeps a 1280x720 window inside 60 Hz there.
+    float render_scale = kDefaultRenderScale;
+    static constexpr float kDefaultRenderScale = 1.0f;
+    static constexpr float kLeastRenderScale = 0.25f;
+    bool render_scaled = false;  // --render-scale was given
 
     /// True when any desktop flag was given.
     bool any() const {
-        return record || screenshot_dir || capture_dir || bench_frames > 0 || !start_scene.empty() || sized;
+        return record || screenshot_dir || capture_dir || bench_frames > 0 || !start_scene.empty() || sized ||
+               render_scaled;
     }
 };
 

@@ -22,6 +22,11 @@ GLuint compile(GLenum kind, const char* source) {
 
 }  // namespace
 
+std::string gl_string(GLenum name) {
+    const GLubyte* s = glGetString(name);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+}
+
 GLuint make_program(const char* vertex_source, const char* fragment_source) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertex_source);
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_source);

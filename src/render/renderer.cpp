@@ -1,5 +1,7 @@
 #include "render/renderer.hpp"
 
+#include <algorithm>
+
 #include "render/scene_renderer.hpp"
 
 namespace furrow {
@@ -9,6 +11,8 @@ Renderer::Renderer(const std::filesystem::path& asset_dir)
 
 Renderer::~Renderer() = default;
 
+void Renderer::set_render_scale(float scale) { render_scale_ = std::clamp(scale, 0.25f, 1.0f); }
+
 void Renderer::draw(const World& world, const Viewport& viewport, const UiLayout& layout, const UiExtras& extras) {
     stats_ = {};
     glViewport(0, 0, viewport.width, viewport.height);
@@ -17,7 +21,7 @@ void Renderer::draw(const World& world, const Viewport& viewport, const UiLayout
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene_->draw(world, viewport, stats_);
+    scene_->draw(world, {viewport.width, viewport.height, render_scale_}, stats_);
     glViewport(0, 0, viewport.width, viewport.height);
     ui_.draw(layout, extras, stats_);
 }

@@ -12,6 +12,9 @@ class World;
 struct Viewport {
     int width = 0;  // drawable pixels
     int height = 0;
+    /// The share of each side the 3D scene is shaded at before it is stretched over the
+    /// viewport (1: every pixel). What is already painted (the backdrop) ignores it.
+    float render_scale = 1.0f;
 };
 
 class ScenePass {

@@ -474,13 +474,16 @@ void SceneRenderer::draw_sky(const CameraView& view, const SceneLighting& light,
     glDisable(GL_BLEND);
 }
 
-void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderStats& stats) {
+void SceneRenderer::draw(const World& world, const Viewport& screen, RenderStats& stats) {
     const Camera* camera = active_camera(world);
-    if (!camera || viewport.width <= 0 || viewport.height <= 0) {
+    if (!camera || screen.width <= 0 || screen.height <= 0) {
         backdrop_.clear_colour(clear_);
-        backdrop_.draw(world, viewport, stats);
+        backdrop_.draw(world, screen, stats);
         return;
     }
+    // Below full scale the scene is shaded into a target of its own, then stretched over the screen.
+    const Viewport viewport = SceneTarget::size_for(screen);
+    const bool scaled = viewport.width != screen.width || viewport.height != screen.height;
     const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
     const CameraView view = camera_view(*camera, aspect);
     const SceneLighting light = lighting_of(world, *camera);
@@ -492,7 +495,8 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
 
     // The shadow map is cleared to "nothing in the way" even when nothing casts.
     draw_shadow_map(shadow, stats);
-    glViewport(0, 0, viewport.width, viewport.height);
+    if (scaled) target_.begin(viewport, clear_);
+    else glViewport(0, 0, viewport.width, viewport.height);
 
     // Both lit programs share their light; only the shadowed one reads the map.
     const GLuint lit[2] = {unshadowed_program_, mesh_program_};
@@ -569,6 +573,8 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
     stats.casters += static_cast<int>(list_.casters.size());
     stats.culled += list_.culled;
     stats.particles += particles_.last_particle_count();
+    stats.scene_width = viewport.width;
+    stats.scene_height = viewport.height;
 
     // Leave the state the interface pass expects to set up for itself.
     glBindVertexArray(0);
@@ -577,6 +583,7 @@ void SceneRenderer::draw(const World& world, const Viewport& viewport, RenderSta
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    if (scaled) target_.present(screen);
 }
 
 }  // namespace furrow

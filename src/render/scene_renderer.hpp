@@ -1,5 +1,6 @@
 #pragma once
-// The 3D pass: the scene from its active camera under one directional light. The opaque meshes,
+// The 3D pass: the scene from its active camera under one directional light (below full render
+// scale shaded into a target of its own and stretched over the screen). The opaque meshes,
 // instanced one draw per mesh kind; then a sky gradient with the sun where nothing hides it; the
 // decals over the ground; the transparent meshes from far to near; the particles. A small shadow
 // map from the sun covers the ground around the camera, looked up only by what a shadow may fall
@@ -15,6 +16,7 @@
 #include "render/view/draw_list.hpp"
 #include "render/particle_renderer.hpp"
 #include "render/scene_pass.hpp"
+#include "render/scene_target.hpp"
 
 namespace furrow {
 
@@ -46,6 +48,7 @@ private:
 
     BackdropPass backdrop_;
     ParticleRenderer particles_;
+    SceneTarget target_;
     std::map<MeshKey, GpuMesh> meshes_;
     DrawList list_;
     std::vector<float> instance_data_;

@@ -57,7 +57,11 @@ std::string capture_enlarged(Renderer& renderer, const World& world, const Viewp
         problem = "cannot draw a " + std::to_string(big.width) + "x" + std::to_string(big.height) + " picture";
     } else {
         UiLayout layout = lay_out_ui(world, static_cast<float>(big.width), static_cast<float>(big.height));
+        // A capture is a still to keep: every pixel shaded, whatever the frame's render scale.
+        const float scale = renderer.render_scale();
+        renderer.set_render_scale(1.0f);
         renderer.draw(world, big, layout, extras);
+        renderer.set_render_scale(scale);
         problem = save_screenshot(file, big.width, big.height);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));

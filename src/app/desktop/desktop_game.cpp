@@ -159,6 +159,7 @@ private:
     bool cursor_locked_ = false;
     double draw_seconds_ = 0.0;
     FrameTimes times_;
+    std::string gl_renderer_;
 };
 
 DesktopGame::~DesktopGame() {
@@ -190,6 +191,9 @@ bool DesktopGame::open_window(std::string& problem) {
         problem = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
         return false;
     }
+    // Which GL draws matters most to the frame time: a software renderer shades on the processor.
+    gl_renderer_ = gl_string(GL_RENDERER);
+    log_info("GL: " + gl_renderer_ + ", " + gl_string(GL_VERSION));
     // Benchmarks and screenshots run as fast as they can; play waits for the display.
     SDL_GL_SetSwapInterval(desktop_.bench_frames > 0 || desktop_.screenshot_dir ? 0 : 1);
     update_size();
@@ -406,12 +410,12 @@ void DesktopGame::covered_frame(SimulatedAdNetwork& ad, float dt) {
 std::vector<std::string> DesktopGame::overlay_lines() const {
     char a[96], b[96], c[96], d[96];
     double frame = FrameTimes::median(times_.frame) * 1000.0;
-    std::snprintf(a, sizeof a, "frame %.2f ms (%.0f fps)   %dx%d", frame, frame > 0.0 ? 1000.0 / frame : 0.0, width_,
-                  height_);
+    const RenderStats& s = renderer_->stats();
+    std::snprintf(a, sizeof a, "frame %.2f ms (%.0f fps)   %dx%d, 3D %dx%d", frame, frame > 0.0 ? 1000.0 / frame : 0.0,
+                  width_, height_, s.scene_width, s.scene_height);
     std::snprintf(b, sizeof b, "simulation %.2f ms (physics %.2f)   draw %.2f ms",
                   FrameTimes::median(times_.simulation) * 1000.0, FrameTimes::median(times_.physics) * 1000.0,
                   FrameTimes::median(times_.draw) * 1000.0);
-    const RenderStats& s = renderer_->stats();
     std::snprintf(c, sizeof c, "draw calls %d (shadow %d)   triangles %d", s.draw_calls, s.shadow_draw_calls,
                   s.triangles);
     std::snprintf(d, sizeof d, "meshes %d   casters %d   culled %d   particles %d", s.instances, s.casters, s.culled,
@@ -570,6 +574,7 @@ int DesktopGame::run() {
     update_size();
     try {
         renderer_ = std::make_unique<Renderer>(game_->world().asset_dir());
+        renderer_->set_render_scale(desktop_.render_scale);
     } catch (const std::exception& e) {
         std::cerr << "furrow: cannot draw: " << e.what() << "\n";
         return 1;
@@ -632,10 +637,11 @@ int DesktopGame::play() {
     if (desktop_.bench_frames > 0) {
         const RenderStats& s = renderer_->stats();
         std::printf(
-            "scene %s, %lld frames at %dx%d: median frame %.2f ms, simulation %.3f ms (physics %.3f ms), "
+            "scene %s, %lld frames at %dx%d (3D %dx%d) on %s: median frame %.2f ms, simulation %.3f ms (physics %.3f ms), "
             "draw %.2f ms; %d draw calls (%d into the shadow map), %d triangles, %d meshes a frame; "
             "processor %.2f ms a frame\n",
-            world.active_scene().name().c_str(), frames, width_, height_, FrameTimes::median(times_.frame) * 1000.0,
+            world.active_scene().name().c_str(), frames, width_, height_, s.scene_width, s.scene_height,
+            gl_renderer_.c_str(), FrameTimes::median(times_.frame) * 1000.0,
             FrameTimes::median(times_.simulation) * 1000.0, FrameTimes::median(times_.physics) * 1000.0,
             FrameTimes::median(times_.draw) * 1000.0, s.draw_calls, s.shadow_draw_calls, s.triangles, s.instances,
             static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC * 1000.0 /
