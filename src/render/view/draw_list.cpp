@@ -206,6 +206,8 @@ Color drawn_color(const MeshRenderer& r) {
     return r.drawn_material().color;
 }
 
+int far_sphere_segments(int segments) { return std::min(segments, std::max(8, (segments / 2 + 3) / 4 * 4)); }
+
 DrawItem draw_item(const MeshRenderer& r, const CameraView& view) {
     DrawItem item;
     item.key.mesh = mesh_key(r.mesh, r.size, r.segments);
@@ -222,9 +224,12 @@ DrawItem draw_item(const MeshRenderer& r, const CameraView& view) {
     item.receive_shadows = r.receive_shadows;
     const Vec3 centre = world_bounds(item).centre;
     item.depth = glm::dot(centre - view.position, view.forward);
-    // Far wheat is drawn (and casts) as the cheaper tuft of the same size.
-    if (item.key.mesh.kind == "wheat" && glm::distance(centre, view.position) > kFarWheatDistance)
-        item.key.mesh.shape = kFarWheat;
+    // Far wheat, trees and spheres are drawn (and cast) as cheaper meshes of the same size.
+    const float distance = glm::distance(centre, view.position);
+    MeshKey& mesh = item.key.mesh;
+    if (mesh.kind == "wheat" && distance > kFarWheatDistance) mesh.shape = kFarWheat;
+    if (mesh.kind == "tree" && distance > kFarDetailDistance) mesh.shape = kFarTree;
+    if (mesh.kind == "sphere" && distance > kFarDetailDistance) mesh.segments = far_sphere_segments(mesh.segments);
     return item;
 }
 

@@ -131,6 +131,13 @@ inline constexpr float kDecalLift = 0.02f;
 /// Wheat farther than this from the camera (metres) is drawn as the far tuft, some twenty-five
 /// pixels tall at 720 lines, where its thin blades would be under a pixel wide.
 inline constexpr float kFarWheatDistance = 25.0f;
+/// Trees and spheres (bushes, crowns) farther than this are drawn with fewer facets (the far
+/// tree, far_sphere_segments()): a facet there is a few pixels across, and the software renderer
+/// pays for every triangle, seen or not.
+inline constexpr float kFarDetailDistance = 35.0f;
+/// A far sphere's segments: about half, a multiple of four (so that it still reaches its box at
+/// the poles and round the equator), at least eight.
+int far_sphere_segments(int segments);
 
 /// The colour a renderer is drawn in: its own or shared material's, or its kind's own colour
 /// when the material's name is defined nowhere.

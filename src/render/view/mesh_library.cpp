@@ -313,15 +313,18 @@ void build_wheat(Builder& b, bool far) {
     b.sheet({-0.02f, 0.0f, 0.0f}, {-0.06f, 0.0f, 0.05f}, {-0.32f, 0.38f, 0.2f});
 }
 
-void build_tree(Builder& b) {
+// Far off, the same crown of four balls with fewer facets and a four-sided trunk: the outline a
+// few dozen pixels tall is the same, at under half the triangles.
+void build_tree(Builder& b, bool far) {
     b.paint(Vec3(0.42f, 0.29f, 0.18f), 0.0f);
-    b.lathe({{0.0f, 0.0f}, {0.09f, 0.0f}, {0.06f, 0.55f}, {0.0f, 0.55f}}, 6, false);
+    b.lathe({{0.0f, 0.0f}, {0.09f, 0.0f}, {0.06f, 0.55f}, {0.0f, 0.55f}}, far ? 4 : 6, false);
     b.paint(Vec3(1.0f), 1.0f);
     b.jitter(0.22f);
-    b.ball({0.0f, 0.8f, 0.0f}, 0.36f, 7, 5);
-    b.ball({0.22f, 0.66f, 0.1f}, 0.24f, 6, 4);
-    b.ball({-0.19f, 0.7f, -0.12f}, 0.26f, 6, 4);
-    b.ball({0.04f, 0.68f, -0.24f}, 0.2f, 6, 4);
+    b.ball({0.0f, 0.8f, 0.0f}, 0.36f, far ? 5 : 7, far ? 3 : 5);
+    const int sides = far ? 4 : 6, rings = far ? 2 : 4;
+    b.ball({0.22f, 0.66f, 0.1f}, 0.24f, sides, rings);
+    b.ball({-0.19f, 0.7f, -0.12f}, 0.26f, sides, rings);
+    b.ball({0.04f, 0.68f, -0.24f}, 0.2f, sides, rings);
     b.jitter(0.0f);
 }
 
@@ -434,22 +437,23 @@ void build_decal(Builder& b, int rows) {
     }
 }
 
-// Ground: a grid, so that light and haze worked out at its corners follow the distance, with a
-// gentle scatter of lighter and darker patches so that a big field is not one flat colour.
-void build_plane(MeshData& m) {
-    constexpr int kCells = 12;
-    for (int j = 0; j <= kCells; ++j)
-        for (int i = 0; i <= kCells; ++i) {
+// Ground: a grid of `across` by `along` cells, so that light and haze worked out at its corners
+// follow the distance, with a gentle scatter of lighter and darker patches so that a big field is
+// not one flat colour.
+void build_plane(MeshData& m, int across, int along) {
+    for (int j = 0; j <= along; ++j)
+        for (int i = 0; i <= across; ++i) {
             const std::uint32_t h = (static_cast<std::uint32_t>(i) * 73856093u) ^ (static_cast<std::uint32_t>(j) * 19349663u);
             const float a = static_cast<float>((h * 2654435761u) >> 24) / 255.0f;
             const float c = static_cast<float>((h * 2246822519u) >> 24) / 255.0f;
-            const Vec3 p(-0.5f + static_cast<float>(i) / kCells, 0.0f, -0.5f + static_cast<float>(j) / kCells);
+            const Vec3 p(-0.5f + static_cast<float>(i) / static_cast<float>(across), 0.0f,
+                         -0.5f + static_cast<float>(j) / static_cast<float>(along));
             m.vertices.push_back({p, kUp, pack_tint(Vec3(1.0f - 0.07f * a, 1.0f - 0.05f * a, 1.0f - 0.08f * c), 1.0f)});
         }
-    for (int j = 0; j < kCells; ++j)
-        for (int i = 0; i < kCells; ++i) {
-            const auto v = static_cast<std::uint16_t>(j * (kCells + 1) + i);
-            const auto up = static_cast<std::uint16_t>(v + kCells + 1);
+    for (int j = 0; j < along; ++j)
+        for (int i = 0; i < across; ++i) {
+            const auto v = static_cast<std::uint16_t>(j * (across + 1) + i);
+            const auto up = static_cast<std::uint16_t>(v + across + 1);
             // Counter-clockwise seen from above in the left-handed frame.
             m.indices.insert(m.indices.end(), {v, static_cast<std::uint16_t>(v + 1), up});
             m.indices.insert(m.indices.end(), {static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(up + 1), up});
@@ -465,6 +469,15 @@ bool uses_segments(std::string_view kind) {
 
 float capsule_height(const MeshKey& key) { return static_cast<float>(key.shape) / 20.0f; }
 
+// A plane's cells along a side of that many metres: enough that none is much over
+// kPlaneCellMetres, rounded up to a divisor of the most, so that few grids are ever built.
+int plane_cells(float metres) {
+    const int wanted = static_cast<int>(std::ceil(std::abs(metres) / kPlaneCellMetres));
+    for (int cells : {1, 2, 3, 4, 6})
+        if (wanted <= cells) return cells;
+    return kMostPlaneCells;
+}
+
 }  // namespace
 
 MeshKey mesh_key(std::string_view kind, const Vec3& size, int segments) {
@@ -476,6 +489,7 @@ MeshKey mesh_key(std::string_view kind, const Vec3& size, int segments) {
         const float diameter = std::max({std::abs(size.x), std::abs(size.z), 1e-6f});
         key.shape = static_cast<int>(std::clamp(std::lround(std::abs(size.y) / diameter * 20.0f), 20l, 400l));
     }
+    if (key.kind == "plane") key.segments = plane_cells(size.x), key.shape = plane_cells(size.z);
     return key;
 }
 
@@ -525,7 +539,8 @@ MeshData build_mesh(const MeshKey& key) {
     const std::string_view kind = key.kind;
     const int sides = std::clamp(key.segments, kMinSegments, kMaxSegments);
     if (kind == "plane") {
-        build_plane(m);
+        auto cells = [](int n) { return n > 0 ? std::min(n, kMostPlaneCells) : kMostPlaneCells; };
+        build_plane(m, cells(key.segments), cells(key.shape));
     } else if (kind == "decal") {
         build_decal(b, sides);
     } else if (kind == "cylinder") {
@@ -565,7 +580,7 @@ MeshData build_mesh(const MeshKey& key) {
         build_wheat(b, key.shape == kFarWheat);
         fit(m, kStandingLo, kStandingHi);
     } else if (kind == "tree") {
-        build_tree(b);
+        build_tree(b, key.shape == kFarTree);
         fit(m, kStandingLo, kStandingHi);
     } else if (kind == "fence") {
         build_fence(b);

@@ -43,21 +43,30 @@ struct MeshData {
 /// What tells built meshes apart: renderers of equal keys share one mesh.
 struct MeshKey {
     std::string_view kind = "box";  // one of mesh_kinds(), so it never dangles
-    int segments = 0;               // sides of round kinds, rows of a decal; 0 where unused
-    int shape = 0;                  // a capsule's height over its diameter, in twentieths; else 0
+    int segments = 0;  // sides of round kinds, rows of a decal, a plane's grid cells across x; else 0
+    int shape = 0;     // a capsule's height over its diameter in twentieths, a plane's cells along z,
+                       // the far look of wheat and trees; else 0
 
     auto operator<=>(const MeshKey&) const = default;
 };
 
 /// The shape of a "wheat" key drawn far from the camera: a cheaper tuft of the same size.
 inline constexpr int kFarWheat = 1;
+/// The shape of a "tree" key drawn far from the camera: a crown of fewer, coarser balls.
+inline constexpr int kFarTree = 1;
+
+/// A plane is a grid of at most this many cells a side, each some this many metres across at
+/// most where the plane is smaller than the whole grid: light and haze are worked out at the
+/// cells' corners, and a small plane needs few.
+inline constexpr int kMostPlaneCells = 12;
+inline constexpr float kPlaneCellMetres = 10.0f;
 
 /// Round kinds and decals have at least this many and at most this many segments.
 inline constexpr int kMinSegments = 3;
 inline constexpr int kMaxSegments = 48;
 
 /// The key a renderer of that kind, size and segments draws with. A kind the renderer does not
-/// build draws as a box.
+/// build draws as a box; a plane's grid follows its size.
 MeshKey mesh_key(std::string_view kind, const Vec3& size, int segments);
 /// The mesh of a key, at its unit size.
 MeshData build_mesh(const MeshKey& key);

@@ -62,8 +62,9 @@ TEST_F(DrawLists, RenderersOfOneMeshShareABatchWhateverTheirColour) {
     add("Ground", "plane", {0, 0, 0})->size = {100, 0, 100};
     add("Field", "plane", {0, 0.01f, 20})->size = {10, 0, 10};
     const DrawList list = gather();
-    // The ground's planes come after everything else that is opaque.
-    EXPECT_EQ(batch_kinds(list), (std::vector<std::string>{"boxx3", "cylinderx1", "cylinderx1", "wheatx4", "planex2"}));
+    // The ground's planes come after everything else that is opaque, each grid (by its size) a batch.
+    EXPECT_EQ(batch_kinds(list),
+              (std::vector<std::string>{"boxx3", "cylinderx1", "cylinderx1", "wheatx4", "planex1", "planex1"}));
     // Each item keeps its own colour, nearest first within the batch.
     ASSERT_EQ(list.batches[0].count, 3u);
     EXPECT_EQ(list.items[0].color, Color(1, 0, 0, 1));
@@ -141,20 +142,36 @@ TEST_F(DrawLists, SolidDecalsAreDrawnWithTheSolidsBeforeTheGroundTheyCover) {
     EXPECT_EQ(list.casters[0].key.mesh.kind, "box");
 }
 
-TEST_F(DrawLists, FarWheatIsTheCheaperTuftOfTheSameSize) {
-    for (float z : {5.0f, kFarWheatDistance - 1.0f, kFarWheatDistance + 1.0f, 80.0f})
-        add("Wheat at " + std::to_string(z), "wheat", {0, 0, z});
-    const DrawList list = gather();
-    ASSERT_EQ(list.items.size(), 4u);
-    std::vector<int> shapes;
-    for (const DrawItem& i : list.items) shapes.push_back(i.key.mesh.shape);
-    std::sort(shapes.begin(), shapes.end());
-    EXPECT_EQ(shapes, (std::vector<int>{0, 0, kFarWheat, kFarWheat}));
-    const MeshData near = build_mesh({"wheat", 0, 0}), far = build_mesh({"wheat", 0, kFarWheat});
-    EXPECT_LT(far.triangle_count() * 2, near.triangle_count());
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(far.bounds_min[k], near.bounds_min[k], 1e-5f) << "axis " << k;
-        EXPECT_NEAR(far.bounds_max[k], near.bounds_max[k], 1e-5f) << "axis " << k;
+// Far from the camera wheat, trees and spheres are drawn as cheaper meshes filling the same box.
+TEST_F(DrawLists, FarWheatTreesAndSpheresAreCheaperMeshesOfTheSameSize) {
+    struct Case {
+        const char* kind;
+        float far_from;
+        MeshKey near, far;
+    };
+    const Case cases[] = {
+        {"wheat", kFarWheatDistance, {"wheat", 0, 0}, {"wheat", 0, kFarWheat}},
+        {"tree", kFarDetailDistance, {"tree", 0, 0}, {"tree", 0, kFarTree}},
+        {"sphere", kFarDetailDistance, {"sphere", 12, 0}, {"sphere", far_sphere_segments(12), 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (float z : {5.0f, c.far_from - 1.0f, c.far_from + 1.0f, 80.0f})
+            add(std::string(c.kind) + " at " + std::to_string(z), c.kind, {0, 0, z});
+        const DrawList list = gather();
+        std::vector<MeshKey> keys;
+        for (const DrawItem& i : list.items)
+            if (i.key.mesh.kind == c.kind) keys.push_back(i.key.mesh);
+        std::sort(keys.begin(), keys.end());
+        const std::vector<MeshKey> expected =
+            c.far < c.near ? std::vector<MeshKey>{c.far, c.far, c.near, c.near} : std::vector<MeshKey>{c.near, c.near, c.far, c.far};
+        EXPECT_EQ(keys, expected);
+        const MeshData near = build_mesh(c.near), far = build_mesh(c.far);
+        EXPECT_LT(far.triangle_count() * 2, near.triangle_count());
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(far.bounds_min[k], near.bounds_min[k], 1e-5f) << "axis " << k;
+            EXPECT_NEAR(far.bounds_max[k], near.bounds_max[k], 1e-5f) << "axis " << k;
+        }
     }
 }
 
@@ -254,7 +271,7 @@ TEST(DrawListScenes, AFarmYardDrawsInABatchPerMesh) {
             if (b.key.mesh.kind == "wheat") wheat += b.count, ++wheat_batches;
         EXPECT_EQ(wheat, 250u);
         EXPECT_EQ(wheat_batches, 2u) << "the near tufts and the far ones";
-        EXPECT_LE(list.batches.size(), 21u);
+        EXPECT_LE(list.batches.size(), 22u) << "a batch per mesh, near and far trees apart";
         EXPECT_GE(list.items.size(), 280u);
     }
     materials().clear();

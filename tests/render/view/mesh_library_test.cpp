@@ -159,6 +159,19 @@ TEST(MeshFlatKinds, FaceUp) {
     }
 }
 
+// A plane's grid has cells of at most kPlaneCellMetres where it can, and never more than the most.
+TEST(MeshFlatKinds, APlanesGridFollowsItsSize) {
+    struct Case {
+        Vec3 size;
+        std::size_t cells;
+    };
+    for (const Case& c : {Case{{8, 0, 8}, 1}, Case{{14, 0, 9}, 2}, Case{{35, 0, 8}, 4}, Case{{8, 0, 150}, 12},
+                          Case{{400, 0, 400}, 144}, Case{{0.2f, 0, 44}, 6}}) {
+        const MeshData m = build_mesh(mesh_key("plane", c.size, 0));
+        EXPECT_EQ(m.triangle_count(), c.cells * 2) << c.size.x << " by " << c.size.z;
+    }
+}
+
 TEST(MeshFlatKinds, ADecalHasItsSegmentsAsRows) {
     for (int rows : {3, 8, 20}) {
         const MeshData m = build_mesh(key_of("decal", rows));
@@ -189,6 +202,9 @@ TEST(MeshKeys, KeysSayWhatTellsMeshesApart) {
         {"segments clamp low", "cone", Vec3(1), 0, "cone", Vec3(1), kMinSegments, true},
         {"an unknown kind draws as a box", "teapot", Vec3(1), 12, "box", Vec3(1), 12, true},
         {"kinds differ", "wheel", Vec3(1), 12, "rear_wheel", Vec3(1), 12, false},
+        {"planes of a like size share a grid", "plane", Vec3(14, 0, 15), 0, "plane", Vec3(20, 0, 12), 0, true},
+        {"a bigger plane has a finer grid", "plane", Vec3(14, 0, 15), 0, "plane", Vec3(40, 0, 15), 0, false},
+        {"the biggest planes share the finest", "plane", Vec3(400, 0, 400), 0, "plane", Vec3(900, 0, 130), 0, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(mesh_key(c.kind_a, c.size_a, c.segments_a) == mesh_key(c.kind_b, c.size_b, c.segments_b), c.same) << c.what;
