@@ -1,6 +1,7 @@
 #include "app/object_query.hpp"
 
 #include "platform/component_fields.hpp"
+#include "platform/scene_builder.hpp"
 #include "platform/world.hpp"
 
 namespace furrow {
@@ -40,23 +41,57 @@ GameObject* base_object(const World& world, std::string_view base, std::string& 
     return o;
 }
 
+// The last visit of one field: whether there was one, whether it is a reference, and where the
+// reference points.
+class ReferenceReader final : public FieldVisitor {
+public:
+    explicit ReferenceReader(std::string_view field) : field_(field) {}
+    bool found = false;
+    bool is_reference = false;
+    GameObject* target = nullptr;
+
+    void visit(std::string_view name, bool&) override { other(name); }
+    void visit(std::string_view name, int&) override { other(name); }
+    void visit(std::string_view name, float&) override { other(name); }
+    void visit(std::string_view name, std::string&) override { other(name); }
+    void visit(std::string_view name, Vec2&) override { other(name); }
+    void visit(std::string_view name, Vec3&) override { other(name); }
+    void visit(std::string_view name, Color&) override { other(name); }
+    void visit(std::string_view name, ListField&) override { other(name); }
+    void visit(std::string_view name, UiEvent&) override { other(name); }
+    void visit(std::string_view name, RefField& v) override {
+        if (name != field_) return;
+        found = is_reference = true;
+        target = v.target_object();
+    }
+
+private:
+    void other(std::string_view name) {
+        if (name != field_) return;
+        found = true;
+        is_reference = false;
+        target = nullptr;
+    }
+    std::string_view field_;
+};
+
 // Follows a reference field named `field` on the object's components (only `type`'s when given).
 GameObject* follow(GameObject& o, std::string_view type, std::string_view field, std::string& error) {
     for (const auto& c : o.components()) {
         if (!type.empty() && type != c->type_name()) continue;
-        std::optional<Json> j = field_to_json(*c, field);
-        if (!j) continue;
-        if (!j->is_object() || !j->contains("ref")) {
+        ReferenceReader reader(field);
+        visit_all_fields(*c, reader);
+        if (!reader.found) continue;
+        if (!reader.is_reference) {
             error = std::string(c->type_name()) + "." + std::string(field) + " is not a reference";
             return nullptr;
         }
-        const Json& ref = (*j)["ref"];
-        if (ref.is_null()) {
+        if (!reader.target) {
             error = std::string(c->type_name()) + "." + std::string(field) + " is not set";
             return nullptr;
         }
-        // Paths written by fields_to_json are full paths from a root.
-        return by_path(World::current(), ref.get<std::string>());
+        // By its path, as a script names it.
+        return by_path(World::current(), object_path(*reader.target));
     }
     error = "'" + o.name() + "' has no reference field '" + std::string(field) + "'";
     return nullptr;

@@ -16,11 +16,23 @@ void Behaviour::set_enabled(bool enabled) {
         World::current().behaviour_deactivated(*this);
 }
 
-void Behaviour::on_frame() { World::current().lacks_callback(*this, World::Callback::frame); }
+void Behaviour::on_frame() { World::current().lacks_callback(*this, BehaviourCallback::frame); }
 
-void Behaviour::on_physics_step() { World::current().lacks_callback(*this, World::Callback::physics_step); }
+void Behaviour::on_physics_step() { World::current().lacks_callback(*this, BehaviourCallback::physics_step); }
 
-void Behaviour::on_after_frame() { World::current().lacks_callback(*this, World::Callback::after_frame); }
+void Behaviour::on_after_frame() { World::current().lacks_callback(*this, BehaviourCallback::after_frame); }
+
+void Behaviour::on_trigger_enter(Collider&) { lacks(BehaviourCallback::trigger_enter); }
+
+void Behaviour::on_trigger_stay(Collider&) { lacks(BehaviourCallback::trigger_stay); }
+
+void Behaviour::on_trigger_leave(Collider&) { lacks(BehaviourCallback::trigger_leave); }
+
+void Behaviour::on_collision_enter(const Collision&) { lacks(BehaviourCallback::collision_enter); }
+
+void Behaviour::on_collision_stay(const Collision&) { lacks(BehaviourCallback::collision_stay); }
+
+void Behaviour::on_collision_leave(const Collision&) { lacks(BehaviourCallback::collision_leave); }
 
 bool Behaviour::is_active_and_enabled() const { return enabled_ && game_object().active_in_hierarchy(); }
 

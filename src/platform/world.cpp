@@ -487,7 +487,7 @@ void World::refresh_callbacks(Behaviour& b) {
     const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
     for (std::size_t k = 0; k < listening_.size(); ++k) {
         std::uint64_t& word = listening_[k][slot / 64];
-        if (live && !(b.no_callback_ & (1u << k)))
+        if (live && b.has_callback(static_cast<Callback>(k)))
             word |= bit;
         else
             word &= ~bit;
@@ -499,7 +499,7 @@ void World::stop_listening(std::size_t slot) {
 }
 
 void World::lacks_callback(Behaviour& b, Callback callback) {
-    b.no_callback_ |= static_cast<std::uint8_t>(1u << static_cast<unsigned>(callback));
+    b.lacks(callback);
     refresh_callbacks(b);
 }
 

@@ -199,8 +199,9 @@ public:
     // Engine internals used by GameObject, the scene builder and the physics module.
     void behaviour_activated(Behaviour& b);
     void behaviour_deactivated(Behaviour& b);
-    /// The callbacks the world runs for every live behaviour, each frame or physics step.
-    enum class Callback : std::uint8_t { physics_step, frame, after_frame };
+    /// The callbacks the world runs for every live behaviour, each frame or physics step (the
+    /// first three of BehaviourCallback).
+    using Callback = BehaviourCallback;
     /// The behaviour's started, enabled or active flag changed: it is called, or not, from now on.
     void refresh_callbacks(Behaviour& b);
     /// The behaviour's class has no such callback of its own: it is not called for it again.

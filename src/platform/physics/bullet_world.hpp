@@ -50,12 +50,11 @@ inline Actor* actor_of(const btCollisionObject* o) {
 
 struct BodyState;
 
-/// Whether an object has behaviours to report to, as of its component list's length and last
-/// entry.
+/// The behaviours of an object to report to, as of its component list's length and last entry.
 struct ReceiverCache {
     std::size_t count = static_cast<std::size_t>(-1);
     ObjectId last;
-    bool any = false;
+    std::vector<Ref<Behaviour>> behaviours;
 };
 
 /// What a Bullet collision object of ours stands for; its user pointer points here. Either a

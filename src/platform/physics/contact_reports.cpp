@@ -11,26 +11,28 @@
 namespace furrow::physics_detail {
 namespace {
 
-// Whether an object has behaviours that could take reports; remembered until its component
-// list changes (components are only ever appended, so its length and last entry tell).
-bool has_receivers(GameObject& o, ReceiverCache& cache) {
+// The behaviours of an object that could take reports (not its physics parts), remembered until
+// its component list changes (components are only ever appended, so its length and last entry
+// tell).
+const std::vector<Ref<Behaviour>>& receivers_of(GameObject& o, ReceiverCache& cache) {
     const auto& list = o.components();
     ObjectId last = list.empty() ? ObjectId{} : list.back()->id();
-    if (cache.count == list.size() && cache.last == last) return cache.any;
+    if (cache.count == list.size() && cache.last == last) return cache.behaviours;
     cache.count = list.size();
     cache.last = last;
-    cache.any = false;
+    cache.behaviours.clear();
     for (const auto& c : list)
-        if (dynamic_cast<Behaviour*>(c.get()) && !is_physics_part(*c)) {
-            cache.any = true;
-            break;
-        }
-    return cache.any;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !is_physics_part(*b)) cache.behaviours.emplace_back(b);
+    return cache.behaviours;
 }
 
-void collect_receivers(GameObject& o, std::vector<Ref<Behaviour>>& out) {
-    for (const auto& c : o.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !is_physics_part(*b)) out.emplace_back(b);
+bool has_receivers(GameObject& o, ReceiverCache& cache) { return !receivers_of(o, cache).empty(); }
+
+// The receivers whose class has the callback: the others' would do nothing.
+void collect_receivers(GameObject& o, ReceiverCache& cache, BehaviourCallback callback,
+                       std::vector<Ref<Behaviour>>& out) {
+    for (const Ref<Behaviour>& r : receivers_of(o, cache))
+        if (const Behaviour* b = r.get(); b && b->has_callback(callback)) out.push_back(r);
 }
 
 Collision mirrored(const Collision& c, Collider* this_collider, Collider* other, GameObject* other_object, RigidBody* other_body) {
@@ -51,6 +53,13 @@ const char* callback_name(bool trigger, int kind) {
     static const char* const names[2][3] = {{"on_collision_enter", "on_collision_stay", "on_collision_leave"},
                                             {"on_trigger_enter", "on_trigger_stay", "on_trigger_leave"}};
     return names[trigger ? 1 : 0][kind];
+}
+
+BehaviourCallback callback_of(bool trigger, int kind) {
+    using C = BehaviourCallback;
+    static constexpr C callbacks[2][3] = {{C::collision_enter, C::collision_stay, C::collision_leave},
+                                          {C::trigger_enter, C::trigger_stay, C::trigger_leave}};
+    return callbacks[trigger ? 1 : 0][kind];
 }
 
 }  // namespace
@@ -150,6 +159,11 @@ void BulletWorld::dispatch_event(const Event& e) {
     RigidBody* ba = nullptr;
     RigidBody* bb = nullptr;
     const Pair* pair = nullptr;
+    ReceiverCache* cache_a = nullptr;
+    ReceiverCache* cache_b = nullptr;
+    ReceiverCache* body_cache_a = nullptr;
+    ReceiverCache* body_cache_b = nullptr;
+    ReceiverCache gone_a, gone_b, gone_body_a, gone_body_b;  // a leave's colliders may have no state left
     bool want_a = false, want_b = false;
     if (e.kind != EventKind::leave) {
         auto it = pairs_.find(e.key);
@@ -161,30 +175,42 @@ void BulletWorld::dispatch_event(const Event& e) {
         cb = p.b->collider;
         ba = p.a->body ? p.a->body->rigid_body : nullptr;
         bb = p.b->body ? p.b->body->rigid_body : nullptr;
-        want_a = has_receivers(ca->game_object(), p.a->receivers) ||
-                 (ba && &ba->game_object() != &ca->game_object() && has_receivers(ba->game_object(), p.a->body->receivers));
-        want_b = has_receivers(cb->game_object(), p.b->receivers) ||
-                 (bb && &bb->game_object() != &cb->game_object() && has_receivers(bb->game_object(), p.b->body->receivers));
+        cache_a = &p.a->receivers;
+        cache_b = &p.b->receivers;
+        body_cache_a = ba ? &p.a->body->receivers : nullptr;
+        body_cache_b = bb ? &p.b->body->receivers : nullptr;
+        want_a = has_receivers(ca->game_object(), *cache_a) ||
+                 (ba && &ba->game_object() != &ca->game_object() && has_receivers(ba->game_object(), *body_cache_a));
+        want_b = has_receivers(cb->game_object(), *cache_b) ||
+                 (bb && &bb->game_object() != &cb->game_object() && has_receivers(bb->game_object(), *body_cache_b));
     } else {
         ca = e.a.get();
         cb = e.b.get();
         if (!ca || !cb) return;
         ba = e.body_a.get();
         bb = e.body_b.get();
+        cache_a = &gone_a;
+        cache_b = &gone_b;
+        body_cache_a = &gone_body_a;
+        body_cache_b = &gone_body_b;
         want_a = want_b = true;
     }
     if (!want_a && !want_b) return;
 
+    int kind = static_cast<int>(e.kind);
+    const BehaviourCallback callback = callback_of(e.key.trigger, kind);
     std::vector<Ref<Behaviour>> to_a, to_b;
     if (want_a) {
-        collect_receivers(ca->game_object(), to_a);
-        if (ba && &ba->game_object() != &ca->game_object()) collect_receivers(ba->game_object(), to_a);
+        collect_receivers(ca->game_object(), *cache_a, callback, to_a);
+        if (ba && &ba->game_object() != &ca->game_object())
+            collect_receivers(ba->game_object(), *body_cache_a, callback, to_a);
     }
     if (want_b) {
-        collect_receivers(cb->game_object(), to_b);
-        if (bb && &bb->game_object() != &cb->game_object()) collect_receivers(bb->game_object(), to_b);
+        collect_receivers(cb->game_object(), *cache_b, callback, to_b);
+        if (bb && &bb->game_object() != &cb->game_object())
+            collect_receivers(bb->game_object(), *body_cache_b, callback, to_b);
     }
-    int kind = static_cast<int>(e.kind);
+    if (to_a.empty() && to_b.empty()) return;
     const char* name = callback_name(e.key.trigger, kind);
     Ref<Collider> ref_a(ca), ref_b(cb);
 

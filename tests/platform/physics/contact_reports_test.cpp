@@ -302,6 +302,29 @@ TEST(TriggerReports, ErrorInOneHandlerIsLoggedAndTheOthersStillRun) {
     log_set_echo(true);
 }
 
+// The behaviours an object's reports go to follow its components while a contact lasts: one
+// added hears from the next step, one destroyed hears no more, and a behaviour that takes only
+// some of the reports leaves the others to those that take them.
+TEST(TriggerReports, ReceiversFollowTheComponentsMidContact) {
+    struct EnterOnly : Behaviour {
+        const char* type_name() const override { return "EnterOnly"; }
+        int enters = 0;
+        void on_trigger_enter(Collider&) override { ++enters; }
+    };
+    Yard y;
+    auto* enter_only = y.zone->add_component<EnterOnly>();
+    run_steps(y.w, 2);
+    auto* late = y.zone->add_component<ContactProbe>();
+    run_steps(y.w, 2);
+    EXPECT_EQ(late->trigger_stay, 2);
+    EXPECT_EQ(late->trigger_enter, 0);
+    y.w.destroy_now(y.zone_probe);
+    run_steps(y.w, 2);
+    EXPECT_EQ(late->trigger_stay, 4);
+    EXPECT_EQ(y.crate_probe->trigger_stay, 5);
+    EXPECT_EQ(enter_only->enters, 1);
+}
+
 TEST(TriggerReports, DisabledBehavioursStillHearThem) {
     Yard y;
     y.zone_probe->set_enabled(false);
