@@ -16,22 +16,44 @@ constexpr int kPadding = 2;  // empty pixels between pictures, so filtering neve
 
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// Whether every texel a filtered lookup of the picture's middle can reach (the middle slice and
-// one texel round it; the whole picture without an edge) holds the same bytes, and which colour.
-bool flat_middle(const SpriteImage& image, Color& straight) {
+// Whether the texels a filtered lookup of the picture's middle can reach (the middle slice and
+// one texel round it; the whole picture without an edge) are the same along each row, and the
+// rows go evenly from the first to the last (to a byte); then the colours a lookup finds at the
+// slice's bottom and top edges, straight.
+bool flat_middle(const SpriteImage& image, Color& bottom, Color& top) {
     const int in = image.border > 0 ? image.border - 1 : 0;
-    if (image.width - 2 * in <= 0 || image.height - 2 * in <= 0) return false;
+    const int x1 = image.width - in, y1 = image.height - in;
+    if (x1 - in <= 0 || y1 - in <= 0) return false;
+    using Bytes = std::array<std::uint8_t, 4>;
     auto bytes = [&](int x, int y) {
         const Color& c = image.pixels[static_cast<std::size_t>(y * image.width + x)];
-        return std::array<std::uint8_t, 4>{to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+        return Bytes{to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
     };
-    const auto first = bytes(in, in);
-    for (int y = in; y < image.height - in; ++y)
-        for (int x = in; x < image.width - in; ++x)
-            if (bytes(x, y) != first) return false;
-    const float a = first[3] / 255.0f;
-    auto unpremultiplied = [&](std::uint8_t v) { return a > 0.0f ? std::min(1.0f, v / 255.0f / a) : 0.0f; };
-    straight = {unpremultiplied(first[0]), unpremultiplied(first[1]), unpremultiplied(first[2]), a};
+    const Bytes first = bytes(in, in), last = bytes(in, y1 - 1);
+    // Premultiplied, as the texture holds it, at a height in texel rows from the first one.
+    auto at = [&](float rows) {
+        const float t = y1 - 1 > in ? rows / static_cast<float>(y1 - 1 - in) : 0.0f;
+        Color c;
+        for (int k = 0; k < 4; ++k) c[k] = (static_cast<float>(first[k]) + (last[k] - first[k]) * t) / 255.0f;
+        return c;
+    };
+    for (int y = in; y < y1; ++y) {
+        const Bytes row = bytes(in, y);
+        const Color even = at(static_cast<float>(y - in));
+        for (int k = 0; k < 4; ++k)
+            if (std::abs(row[k] / 255.0f - even[k]) > 1.01f / 255.0f) return false;
+        for (int x = in; x < x1; ++x)
+            if (bytes(x, y) != row) return false;
+    }
+    auto straight = [](const Color& c) {
+        auto un = [&](float v) { return c.a > 0.0f ? std::min(1.0f, v / c.a) : 0.0f; };
+        return Color{un(c.r), un(c.g), un(c.b), c.a};
+    };
+    // A lookup at the slice's edge (texel row `border`, whose centre is half a row up) finds the
+    // rows either side halved; without an edge the picture is one colour.
+    const float edge = image.border > 0 ? 0.5f : 0.0f;
+    bottom = straight(at(edge));
+    top = straight(at(static_cast<float>(y1 - 1 - in) - edge));
     return true;
 }
 
@@ -66,7 +88,7 @@ SpriteAtlas::SpriteAtlas() {
             s.border_uv_y = static_cast<float>(image->border) * inv;
             s.screen_border = image->screen_border;
         }
-        s.flat_middle = flat_middle(*image, s.middle);
+        s.flat_middle = flat_middle(*image, s.middle_bottom, s.middle_top);
         sprites_[image->name] = s;
         x += image->width + kPadding;
         shelf = std::max(shelf, image->height);
@@ -93,10 +115,11 @@ const Sprite& SpriteAtlas::get(std::string_view name) const {
 void SpriteAtlas::draw(UiBatch& batch, const Sprite& s, const ScreenRect& r, float scale, const Color& color,
                        const ScreenRect* clip) const {
     float edge = std::min({s.screen_border * scale, r.w * 0.5f, r.h * 0.5f});
-    const Color flat{s.middle.r * color.r, s.middle.g * color.g, s.middle.b * color.b, s.middle.a * color.a};
+    auto tinted = [&](const Color& c) { return Color{c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a}; };
+    const Color flat_bottom = tinted(s.middle_bottom), flat_top = tinted(s.middle_top);
     if (edge <= 0.0f || s.border_uv_x <= 0.0f) {
-        // Stretched whole: flat only when the whole picture is one colour.
-        if (s.flat_middle && s.border_uv_x <= 0.0f) batch.quad(r, s.uv, flat, UiInk::flat, clip);
+        // Stretched whole: flat only when the picture has no edge.
+        if (s.flat_middle && s.border_uv_x <= 0.0f) batch.quad(r, s.uv, flat_bottom, UiInk::flat, clip, &flat_top);
         else batch.quad(r, s.uv, color, UiInk::sprite, clip);
         return;
     }
@@ -109,7 +132,8 @@ void SpriteAtlas::draw(UiBatch& batch, const Sprite& s, const ScreenRect& r, flo
         for (int i = 0; i < 3; ++i) {
             const bool middle = i == 1 && j == 1 && s.flat_middle;
             batch.quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1], vs[j + 1]},
-                       middle ? flat : color, middle ? UiInk::flat : UiInk::sprite, clip);
+                       middle ? flat_bottom : color, middle ? UiInk::flat : UiInk::sprite, clip,
+                       middle ? &flat_top : nullptr);
         }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The interface's pictures packed into one texture, looked up by name, and drawn into the batch:
 // nine-sliced where the picture has an edge, so corners keep their shape at any size. Where what
-// is drawn is one colour throughout (a plain square, a panel's middle), it is drawn flat, without
-// the texture lookup, to the same pixels.
+// is drawn is one colour throughout or shades evenly from bottom to top (a plain square, a panel's
+// middle), it is drawn flat, without the texture lookup, to the same pixels.
 
 #include <string>
 #include <string_view>
@@ -17,10 +17,11 @@ struct Sprite {
     UvRect uv;
     float border_uv_x = 0.0f, border_uv_y = 0.0f;  // the nine-slice edge in texture units
     float screen_border = 0.0f;                    // and on screen, in reference pixels
-    /// The middle slice (the whole picture when it has no edge) samples one colour wherever it
-    /// is filtered: `middle`, straight (not premultiplied).
+    /// The middle slice (the whole picture when it has no edge) samples, wherever it is filtered,
+    /// a colour that goes evenly from `middle_bottom` at its bottom edge to `middle_top` at its top
+    /// (the same for one colour throughout), straight (not premultiplied).
     bool flat_middle = false;
-    Color middle{1.0f};
+    Color middle_bottom{1.0f}, middle_top{1.0f};
 };
 
 class SpriteAtlas {

@@ -100,9 +100,12 @@ void UiBatch::vertex(Vec2 p, Vec2 uv, const Color& c, UiInk ink) {
     vertices_.push_back({p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, static_cast<float>(ink)});
 }
 
-void UiBatch::quad(const ScreenRect& r, const UvRect& uv, const Color& color, UiInk ink, const ScreenRect* clip) {
+void UiBatch::quad(const ScreenRect& r, const UvRect& uv, const Color& color, UiInk ink, const ScreenRect* clip,
+                   const Color* top) {
     float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
     float u0 = uv.u0, v0 = uv.v0, u1 = uv.u1, v1 = uv.v1;
+    // The colour's share of the way up, cut alike.
+    float s0 = 0.0f, s1 = 1.0f;
     if (clip) {
         auto cut = [](float& a0, float& a1, float& t0, float& t1, float lo, float hi) {
             float span = a1 - a0;
@@ -112,16 +115,21 @@ void UiBatch::quad(const ScreenRect& r, const UvRect& uv, const Color& color, Ui
             a0 = n0, a1 = n1, t0 = s0, t1 = s1;
         };
         cut(x0, x1, u0, u1, clip->x, clip->x + clip->w);
+        float y0_ = y0, y1_ = y1;
         cut(y0, y1, v0, v1, clip->y, clip->y + clip->h);
+        cut(y0_, y1_, s0, s1, clip->y, clip->y + clip->h);
     }
-    if (x1 <= x0 || y1 <= y0 || color.a <= 0.0f) return;
-    Color c{color.r * color.a, color.g * color.a, color.b * color.a, color.a};
-    vertex({x0, y0}, {u0, v0}, c, ink);
-    vertex({x1, y0}, {u1, v0}, c, ink);
-    vertex({x1, y1}, {u1, v1}, c, ink);
-    vertex({x0, y0}, {u0, v0}, c, ink);
-    vertex({x1, y1}, {u1, v1}, c, ink);
-    vertex({x0, y1}, {u0, v1}, c, ink);
+    const Color upper = top ? *top : color;
+    if (x1 <= x0 || y1 <= y0 || (color.a <= 0.0f && upper.a <= 0.0f)) return;
+    auto premultiplied = [](const Color& c) { return Color{c.r * c.a, c.g * c.a, c.b * c.a, c.a}; };
+    const Color pb = premultiplied(color), pt = premultiplied(upper);
+    const Color b = pb + (pt - pb) * s0, t = pb + (pt - pb) * s1;
+    vertex({x0, y0}, {u0, v0}, b, ink);
+    vertex({x1, y0}, {u1, v0}, b, ink);
+    vertex({x1, y1}, {u1, v1}, t, ink);
+    vertex({x0, y0}, {u0, v0}, b, ink);
+    vertex({x1, y1}, {u1, v1}, t, ink);
+    vertex({x0, y1}, {u0, v1}, t, ink);
 }
 
 void UiBatch::triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 uva, Vec2 uvb, Vec2 uvc, const Color& color, UiInk ink) {

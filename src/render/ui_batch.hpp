@@ -32,8 +32,10 @@ public:
     /// Where what follows lands on screen: positions given to quad() and triangle() are in the
     /// frame this maps to window pixels.
     void set_transform(const Affine2& t) { transform_ = t; }
-    /// A rectangle, cut to `clip` (same frame) with its texture coordinates cut alike.
-    void quad(const ScreenRect& r, const UvRect& uv, const Color& color, UiInk ink, const ScreenRect* clip = nullptr);
+    /// A rectangle, cut to `clip` (same frame) with its texture coordinates cut alike; with `top`,
+    /// its colour goes evenly from `color` at the bottom edge to `top` at the top one.
+    void quad(const ScreenRect& r, const UvRect& uv, const Color& color, UiInk ink, const ScreenRect* clip = nullptr,
+              const Color* top = nullptr);
     void triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 uva, Vec2 uvb, Vec2 uvc, const Color& color, UiInk ink);
     /// Draws what was gathered (nothing when empty).
     void flush(RenderStats& stats);
