@@ -24,8 +24,9 @@ struct DesktopOptions {
     int height = 720;
     bool sized = false;  // --window was given
     /// The share of each side of the window the 3D scene is shaded at (the interface is always
-    /// drawn at the window's full resolution). A software renderer's frame cost follows the
-    /// pixels shaded, so the default keeps a 1280x720 window inside 60 Hz there.
+    /// drawn at the window's full resolution). Every pixel by default: under a software renderer
+    /// stretching the smaller scene over the window costs about what shading it saved, while a
+    /// phone's GPU stretches it for nothing.
     float render_scale = kDefaultRenderScale;
     static constexpr float kDefaultRenderScale = 1.0f;
     static constexpr float kLeastRenderScale = 0.25f;

@@ -1,8 +1,8 @@
 #pragma once
 // An offscreen colour and depth buffer the 3D pass draws into, at a share of the screen's pixels
-// (the render scale), then stretched onto the screen under the interface. Under a software
-// renderer the cost of a frame follows the pixels shaded, so a smaller target is a cheaper frame,
-// while the interface stays drawn at the screen's full resolution.
+// (the render scale), then stretched onto the screen under the interface, which stays drawn at
+// the screen's full resolution. A smaller target shades fewer pixels; the stretch is a pass over
+// the whole screen of its own, free on a GPU, under a software renderer about what it saved.
 
 #include "render/scene_pass.hpp"
 
