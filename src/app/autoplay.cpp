@@ -59,6 +59,7 @@ public:
             for (;;) {
                 if (std::string o = outcome(!plan_.win_after_steps); !o.empty()) return finish(o, {});
                 std::string why;
+                explain_ = frames * game_.dt() > step.timeout;  // the last chance: why it is stuck is told
                 if (tick(step, why)) break;
                 if (frames * game_.dt() > step.timeout)
                     return finish("stuck", where + " timed out" + (why.empty() ? "" : ": " + why));
@@ -127,14 +128,14 @@ private:
             GameObject* o = find(c.object, why);
             if (!o) return false;
             if (o->active_in_hierarchy() == c.is) return true;
-            why = c.object + (c.is ? " is not active" : " is active");
+            if (explain_) why = c.object + (c.is ? " is not active" : " is active");
             return false;
         }
         case K::field: {
             std::optional<Json> v = read_field(c.object, c.component, c.field, why);
             if (!v) return false;
             if (in_range(c, *v)) return true;
-            why = c.object + " " + c.component + "." + c.field + " is " + json_excerpt(*v);
+            if (explain_) why = c.object + " " + c.component + "." + c.field + " is " + json_excerpt(*v);
             return false;
         }
         case K::text: {
@@ -144,7 +145,7 @@ private:
                 Json j = fields_to_json(*comp);
                 if (j.contains("text") && j["text"].is_string()) {
                     if (j["text"] == *c.equals) return true;
-                    why = c.object + " shows " + json_excerpt(j["text"]);
+                    if (explain_) why = c.object + " shows " + json_excerpt(j["text"]);
                     return false;
                 }
             }
@@ -156,7 +157,7 @@ private:
             Json v = c.kind_of_pref == "int" ? Json(p.get_int(c.field))
                      : c.kind_of_pref == "float" ? Json(p.get_float(c.field)) : Json(p.get_string(c.field));
             if (in_range(c, v)) return true;
-            why = "stored " + c.field + " is " + json_excerpt(v);
+            if (explain_) why = "stored " + c.field + " is " + json_excerpt(v);
             return false;
         }
         case K::near: {
@@ -172,7 +173,7 @@ private:
             }
             float d = ground_distance(o->transform().position(), to);
             if (d <= c.radius) return true;
-            why = c.object + " is " + format_number(d, "m") + " away";
+            if (explain_) why = c.object + " is " + format_number(d, "m") + " away";
             return false;
         }
         }
@@ -296,7 +297,7 @@ private:
             why = hold(s.controls.at("pedal"), d.pedal);
             if (why.empty()) why = hold(left, d.steer < 0);
             if (why.empty()) why = hold(right, d.steer > 0);
-            if (why.empty())
+            if (why.empty() && explain_)
                 why = "still " + format_number(ground_distance(v.position, target), "m") + " to go";
             return false;
         }
@@ -329,6 +330,9 @@ private:
     StepState state_;
     std::map<std::string, int> pointers_;
     std::set<std::string> held_;
+    // Whether a step not done says how far it is from done: only in the frame its time runs out,
+    // when that goes into the report.
+    bool explain_ = false;
 };
 
 void print_table(const std::vector<AutoplayLevelResult>& rows, std::ostream& out) {
