@@ -96,10 +96,10 @@ void GameObject::reparent(GameObject* parent) {
     if (old && World::exists()) World::current().hierarchy_changed(old->game_object());
     if (old) {
         auto& siblings = old->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), transform_), siblings.end());
+        detail::erase_member(siblings, transform_);
     } else if (scene_) {
         auto& roots = scene_->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+        detail::erase_member(roots, this);
     }
     transform_->parent_ = parent ? parent->transform_ : nullptr;
     transform_->moved();

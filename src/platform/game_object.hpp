@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a name, a tag, an active flag, a transform, and the components they own.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -103,6 +104,18 @@ private:
 };
 
 inline Transform& Component::transform() const { return owner_->transform(); }
+
+namespace detail {
+
+/// Takes `item` out of a list of children or roots, which holds it once: found from the front
+/// and the rest moved up in one go, so that siblings going front to back cost little each.
+template <class T>
+void erase_member(std::vector<T*>& list, const T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace detail
 
 template <class T>
 T* GameObject::get_component() const {

@@ -99,7 +99,7 @@ void World::place(GameObject* root, Scene& scene, Transform* parent) {
     Scene& target = parent ? *parent->game_object().scene() : scene;
     if (!root->transform().parent()) {
         auto& roots = root->scene_->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
+        detail::erase_member(roots, root);
     }
     move_to_scene(*root, target);
     if (parent) {
@@ -225,11 +225,11 @@ void World::remove_object(GameObject& object) {
     hierarchy_changed(object);
     if (Transform* p = object.transform().parent_) {
         auto& siblings = p->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()), siblings.end());
+        detail::erase_member(siblings, &object.transform());
         object.transform().parent_ = nullptr;
         object.transform().moved();
     } else {
-        scene.roots_.erase(std::remove(scene.roots_.begin(), scene.roots_.end(), &object), scene.roots_.end());
+        detail::erase_member(scene.roots_, &object);
     }
     std::unique_ptr<GameObject> doomed = release(object);
 }
@@ -272,7 +272,7 @@ void World::dont_destroy_on_load(GameObject* object) {
         return;
     }
     auto& roots = root->scene_->roots_;
-    roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
+    detail::erase_member(roots, root);
     move_to_scene(*root, *persistent_scene_);
     persistent_scene_->roots_.push_back(root);
 }
