@@ -23,6 +23,8 @@ const char* const kDesktopUsage =
     "  --window WxH          window size in pixels (default 1280x720)\n"
     "  --render-scale S      shade the 3D scene at S of each side of the window, 0.25 to 1, and\n"
     "                        stretch it over the window under the full-resolution interface\n"
+    "  --shadows on|off|auto  the sun's shadows (default: the stored setting, else auto, which\n"
+    "                        draws them unless GL is a software renderer such as llvmpipe)\n"
     "  --screenshot-scenes DIR  write DIR/NAME.png for every scene (and level), then quit; with\n"
     "                        --scene only that scene or level (MainGameplay_level_03)\n"
     "  --screenshot-dir DIR  the screenshot camera in every scene, its captures written to DIR\n"
@@ -33,7 +35,7 @@ const char* const kDesktopUsage =
 
 bool is_desktop_flag(std::string_view flag) {
     return flag == "--record" || flag == "--screenshot-scenes" || flag == "--bench-frames" || flag == "--scene" ||
-           flag == "--window" || flag == "--screenshot-dir" || flag == "--render-scale";
+           flag == "--window" || flag == "--screenshot-dir" || flag == "--render-scale" || flag == "--shadows";
 }
 
 std::string set_desktop_flag(DesktopOptions& o, std::string_view flag, std::string_view value) {
@@ -68,6 +70,9 @@ std::string set_desktop_flag(DesktopOptions& o, std::string_view flag, std::stri
             return "--render-scale takes a number from 0.25 to 1, not '" + std::string(value) + "'";
         o.render_scale = static_cast<float>(s);
         o.render_scaled = true;
+    } else if (flag == "--shadows") {
+        o.shadows = parse_shadow_setting(value);
+        if (!o.shadows) return "--shadows takes on, off or auto, not '" + std::string(value) + "'";
     } else {
         return "not a desktop flag: " + std::string(flag);
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "render/view/shadow_setting.hpp"
+
 namespace furrow {
 
 struct DesktopOptions {
@@ -31,11 +33,13 @@ struct DesktopOptions {
     static constexpr float kDefaultRenderScale = 1.0f;
     static constexpr float kLeastRenderScale = 0.25f;
     bool render_scaled = false;  // --render-scale was given
+    /// --shadows: wins over the player's stored graphics setting when given.
+    std::optional<ShadowSetting> shadows;
 
     /// True when any desktop flag was given.
     bool any() const {
         return record || screenshot_dir || capture_dir || bench_frames > 0 || !start_scene.empty() || sized ||
-               render_scaled;
+               render_scaled || shadows;
     }
 };
 

@@ -49,6 +49,9 @@ inline constexpr std::string_view kRemoveAds = "RemoveAds";                     
 inline constexpr std::string_view kImageName = "ImageName";                          // int: last screenshot number
 inline constexpr std::string_view kZelSceneToLoadName = "ZelSceneToLoadName";        // string: loading relay target
 
+// Graphics settings.
+inline constexpr std::string_view kShadows = "Shadows";  // string: "on", "off" or "auto" (the default)
+
 /// Price of a garage vehicle: "Cost" followed by the vehicle's object name.
 inline std::string cost_key(std::string_view vehicle_name) { return "Cost" + std::string(vehicle_name); }
 

@@ -6,8 +6,8 @@
 
 namespace furrow {
 
-Renderer::Renderer(const std::filesystem::path& asset_dir)
-    : scene_(std::make_unique<SceneRenderer>()), ui_(asset_dir / "fonts") {}
+Renderer::Renderer(const std::filesystem::path& asset_dir, bool shadows)
+    : scene_(std::make_unique<SceneRenderer>(shadows)), ui_(asset_dir / "fonts") {}
 
 Renderer::~Renderer() = default;
 

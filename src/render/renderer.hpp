@@ -17,7 +17,8 @@ class World;
 class Renderer {
 public:
     /// Sets up the passes (needs a current GL context); the fonts come from `asset_dir`/fonts.
-    explicit Renderer(const std::filesystem::path& asset_dir);
+    /// Without `shadows` the 3D scene skips the shadow map.
+    Renderer(const std::filesystem::path& asset_dir, bool shadows);
     ~Renderer();
 
     /// Replaces what is drawn under the interface (the 3D scene renderer goes here).

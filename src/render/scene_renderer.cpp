@@ -231,7 +231,7 @@ void set3(GLint where, const Vec3& v) { glUniform3fv(where, 1, glm::value_ptr(v)
 
 }  // namespace
 
-SceneRenderer::SceneRenderer() {
+SceneRenderer::SceneRenderer(bool shadows) : shadows_(shadows) {
     mesh_program_ = make_program(kMeshVertex, kMeshFragment);
     unshadowed_program_ = make_program(kMeshVertex, kUnshadowedFragment);
     shadow_program_ = make_program(kShadowVertex, kShadowFragment);
@@ -490,11 +490,13 @@ void SceneRenderer::draw(const World& world, const Viewport& screen, RenderStats
     clear_[0] = light.horizon.r, clear_[1] = light.horizon.g, clear_[2] = light.horizon.b, clear_[3] = 1.0f;
     const ShadowView shadow =
         shadow_view(view, -light.to_sun, std::min(kShadowRadius, view.far_clip), kShadowSize);
-    gather_draw_list(world, view, light.shadows ? &shadow : nullptr, list_);
+    // Without shadows nothing is marked for the lookup, so the map is neither drawn nor read.
+    const bool shadows = shadows_ && light.shadows;
+    gather_draw_list(world, view, shadows ? &shadow : nullptr, list_);
     upload_instances();
 
     // The shadow map is cleared to "nothing in the way" even when nothing casts.
-    draw_shadow_map(shadow, stats);
+    if (shadows) draw_shadow_map(shadow, stats);
     if (scaled) target_.begin(viewport, clear_);
     else glViewport(0, 0, viewport.width, viewport.height);
 
@@ -514,8 +516,10 @@ void SceneRenderer::draw(const World& world, const Viewport& screen, RenderStats
         glUniform1f(u.fog_density, light.fog_density);
         if (u.shadow_map >= 0) glUniform1i(u.shadow_map, 0);
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    }
     int in_use = 1;
 
     glEnable(GL_DEPTH_TEST);

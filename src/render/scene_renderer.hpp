@@ -24,7 +24,9 @@ struct SceneLighting;
 
 class SceneRenderer : public ScenePass {
 public:
-    SceneRenderer();
+    /// Without `shadows` no shadow map is drawn and every mesh is shaded without its lookup,
+    /// whatever the scene's light asks for.
+    explicit SceneRenderer(bool shadows = true);
     ~SceneRenderer() override;
 
     void draw(const World& world, const Viewport& viewport, RenderStats& stats) override;
@@ -68,6 +70,7 @@ private:
         GLint right, up, forward, zenith, horizon, land, to_sun, sun;
     } su_{};
     float clear_[4] = {0.53f, 0.75f, 0.95f, 1.0f};
+    bool shadows_ = true;
 };
 
 }  // namespace furrow

@@ -24,12 +24,14 @@
 #include "frontend/screen_shot_script.hpp"
 #include "platform/ad_networks/simulated_ad_network.hpp"
 #include "platform/log.hpp"
+#include "platform/printable_text.hpp"
 #include "platform/render_model/camera.hpp"
 #include "platform/ui/button.hpp"
 #include "render/view/ad_overlay_layout.hpp"
 #include "render/renderer.hpp"
 #include "render/screenshot.hpp"
 #include "render/view/screen_cover.hpp"
+#include "render/view/shadow_setting.hpp"
 #include "render/view/ui_layout.hpp"
 
 namespace furrow {
@@ -109,6 +111,8 @@ private:
     bool open_window(std::string& problem);
     int play();
     int screenshots();
+    /// --shadows when given, else the player's stored setting, else auto.
+    ShadowSetting shadow_setting() const;
     void start_recording(const std::string& first_command);
     void handle(const SDL_Event& e);
     void key(const SDL_KeyboardEvent& k);
@@ -159,7 +163,7 @@ private:
     bool cursor_locked_ = false;
     double draw_seconds_ = 0.0;
     FrameTimes times_;
-    std::string gl_renderer_;
+    std::string gl_renderer_, gl_version_;
 };
 
 DesktopGame::~DesktopGame() {
@@ -192,8 +196,9 @@ bool DesktopGame::open_window(std::string& problem) {
         return false;
     }
     // Which GL draws matters most to the frame time: a software renderer shades on the processor.
+    // (Logged once the game's settings say whether it draws shadows on it.)
     gl_renderer_ = gl_string(GL_RENDERER);
-    log_info("GL: " + gl_renderer_ + ", " + gl_string(GL_VERSION));
+    gl_version_ = gl_string(GL_VERSION);
     // Benchmarks and screenshots run as fast as they can; play waits for the display.
     SDL_GL_SetSwapInterval(desktop_.bench_frames > 0 || desktop_.screenshot_dir ? 0 : 1);
     update_size();
@@ -573,7 +578,10 @@ int DesktopGame::run() {
     game_ = std::make_unique<HeadlessGame>(options_);
     update_size();
     try {
-        renderer_ = std::make_unique<Renderer>(game_->world().asset_dir());
+        const ShadowChoice shadows = choose_shadows(shadow_setting(), gl_renderer_);
+        log_info("GL: " + gl_renderer_ + ", " + gl_version_ + "; shadows " + (shadows.shadows ? "on" : "off") + " (" +
+                 shadows.reason + ")");
+        renderer_ = std::make_unique<Renderer>(game_->world().asset_dir(), shadows.shadows);
         renderer_->set_render_scale(desktop_.render_scale);
     } catch (const std::exception& e) {
         std::cerr << "furrow: cannot draw: " << e.what() << "\n";
@@ -585,6 +593,15 @@ int DesktopGame::run() {
     audio_ = std::make_unique<DesktopAudio>();
     if (!audio_->playing()) log_warning("no sound device, playing silently: " + audio_->problem());
     return play();
+}
+
+ShadowSetting DesktopGame::shadow_setting() const {
+    if (desktop_.shadows) return *desktop_.shadows;
+    const std::string stored = game_->world().prefs().get_string(kShadows, "auto");
+    if (auto s = parse_shadow_setting(stored)) return *s;
+    log_warning("the " + std::string(kShadows) + " setting is '" + printable(stored) +
+                "', not on, off or auto: auto it is");
+    return ShadowSetting::automatic;
 }
 
 int DesktopGame::play() {
