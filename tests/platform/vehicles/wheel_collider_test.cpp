@@ -42,6 +42,19 @@ struct Cart {
     std::vector<WheelCollider*> front, rear;
 };
 
+// A wheel of the cart's tuning on its own object below the body, at `mount`.
+WheelCollider* add_wheel(World& w, GameObject& body, const char* name, const Vec3& mount) {
+    GameObject* o = w.create(name, &body.transform());
+    o->transform().set_local_position(mount);
+    auto* wheel = o->add_component<WheelCollider>();
+    wheel->radius = kRadius;
+    wheel->suspension_distance = kTravel;
+    wheel->suspension_spring = kSpring;
+    wheel->suspension_damper = 3000.0f;
+    wheel->rolling_resistance = 0.0f;
+    return wheel;
+}
+
 // A 3.6 m cart on four wheels, its origin on the ground under the middle of the wheelbase.
 Cart make_cart(World& w, const Vec3& at, const Quat& rotation = Quat(1, 0, 0, 0), float mass = 1000.0f,
                float com_z = 0.0f) {
@@ -56,17 +69,8 @@ Cart make_cart(World& w, const Vec3& at, const Quat& rotation = Quat(1, 0, 0, 0)
     box->center = {0.0f, 0.7f, 0.0f};
     box->size = {1.6f, 0.4f, 3.6f};
     for (float z : {kFrontZ, kRearZ})
-        for (float x : {-0.8f, 0.8f}) {
-            GameObject* o = w.create(z > 0 ? "Front" : "Rear", &c.body->transform());
-            o->transform().set_local_position({x, kMountHeight, z});
-            auto* wheel = o->add_component<WheelCollider>();
-            wheel->radius = kRadius;
-            wheel->suspension_distance = kTravel;
-            wheel->suspension_spring = kSpring;
-            wheel->suspension_damper = 3000.0f;
-            wheel->rolling_resistance = 0.0f;
-            (z > 0 ? c.front : c.rear).push_back(wheel);
-        }
+        for (float x : {-0.8f, 0.8f})
+            (z > 0 ? c.front : c.rear).push_back(add_wheel(w, *c.body, z > 0 ? "Front" : "Rear", {x, kMountHeight, z}));
     return c;
 }
 
@@ -298,14 +302,7 @@ TEST(WheelCollider, FindsTheBodysWheelsAgainWhenOneGoesOrComes) {
     run_blinking(1.5f);
     EXPECT_LT(cart.body->transform().transform_point(corner_local).y, level - 0.05f) << "the corner without a wheel sinks";
 
-    GameObject* spare = w.create("Spare", &cart.body->transform());
-    spare->transform().set_local_position(mount);
-    auto* wheel = spare->add_component<WheelCollider>();
-    wheel->radius = kRadius;
-    wheel->suspension_distance = kTravel;
-    wheel->suspension_spring = kSpring;
-    wheel->suspension_damper = 3000.0f;
-    wheel->rolling_resistance = 0.0f;
+    add_wheel(w, *cart.body, "Spare", mount);
     run_blinking(3.0f);
     EXPECT_NEAR(cart.body->transform().transform_point(corner_local).y, level, 0.01f) << "a new wheel carries it again";
 }
