@@ -1,5 +1,6 @@
 #include "render/font_atlas.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,13 @@
 #include <stb_truetype.h>
 
 namespace furrow {
+
+namespace {
+
+// How far a glyph's shadow falls below it at `pixels`, in whole pixels (half that to the right).
+int shadow_drop(int pixels) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * 0.06f))); }
+
+}  // namespace
 
 struct FontAtlas::Font {
     std::vector<unsigned char> data;
@@ -48,9 +56,9 @@ FontAtlas::FontAtlas(const std::filesystem::path& font_dir) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    std::vector<unsigned char> blank(static_cast<std::size_t>(size_ * size_), 0);
+    std::vector<unsigned char> blank(static_cast<std::size_t>(size_ * size_ * 2), 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, blank.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, size_, size_, 0, GL_RG, GL_UNSIGNED_BYTE, blank.data());
 }
 
 FontAtlas::~FontAtlas() {
@@ -74,7 +82,10 @@ const Glyph& FontAtlas::glyph(FontFace face, int pixels, std::uint32_t cp) {
     stbtt_GetCodepointHMetrics(&f.info, static_cast<int>(cp), &advance, &lsb);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetCodepointBitmapBox(&f.info, static_cast<int>(cp), scale, scale, &x0, &y0, &x1, &y1);
-    int w = x1 - x0, h = y1 - y0;
+    // The letter's own box, then the box with its shadow's margin to the right and below.
+    const int lw = x1 - x0, lh = y1 - y0;
+    const int drop = shadow_drop(pixels), right = (drop + 1) / 2;
+    int w = lw > 0 && lh > 0 ? lw + right : 0, h = lw > 0 && lh > 0 ? lh + drop : 0;
     if (w > size_ - 2 || h > size_ - 2) w = h = 0;  // larger than the whole cache: drawn as a space
     if (pen_x_ + w + 1 > size_) {
         pen_x_ = 1;
@@ -92,11 +103,28 @@ const Glyph& FontAtlas::glyph(FontFace face, int pixels, std::uint32_t cp) {
     g.top = -y0;
     g.advance = static_cast<float>(advance) * scale;
     if (w > 0 && h > 0) {
-        std::vector<unsigned char> bitmap(static_cast<std::size_t>(w * h));
-        stbtt_MakeCodepointBitmap(&f.info, bitmap.data(), w, h, w, scale, scale, static_cast<int>(cp));
+        std::vector<unsigned char> letter(static_cast<std::size_t>(lw * lh));
+        stbtt_MakeCodepointBitmap(&f.info, letter.data(), lw, lh, lw, scale, scale, static_cast<int>(cp));
+        auto coverage = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < lw && y < lh ? static_cast<float>(letter[static_cast<std::size_t>(y * lw + x)])
+                                                        : 0.0f;
+        };
+        // The shadow is the letter moved `drop` rows down and half as far right; an odd drop moves
+        // it half a texel, read as the mean of two (as a linear filter would).
+        const int whole = drop / 2;
+        const bool half = drop % 2 != 0;
+        std::vector<unsigned char> bitmap(static_cast<std::size_t>(w * h * 2));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float shade = coverage(x - whole, y - drop);
+                if (half) shade = 0.5f * (shade + coverage(x - whole - 1, y - drop));
+                unsigned char* texel = &bitmap[static_cast<std::size_t>((y * w + x) * 2)];
+                texel[0] = static_cast<unsigned char>(coverage(x, y));
+                texel[1] = static_cast<unsigned char>(std::lround(shade));
+            }
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, pen_x_, pen_y_, w, h, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, pen_x_, pen_y_, w, h, GL_RG, GL_UNSIGNED_BYTE, bitmap.data());
         // The bitmap's first row is its top: v runs downwards in the texture, so v0 (bottom) is the last row.
         float inv = 1.0f / static_cast<float>(size_);
         g.u0 = static_cast<float>(pen_x_) * inv;

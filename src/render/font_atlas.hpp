@@ -17,9 +17,12 @@ namespace furrow {
 
 enum class FontFace { regular = 0, bold = 1 };
 
+/// A glyph's bitmap holds its coverage in the red channel and, in the green one, the coverage of
+/// its drop shadow (a little right and below), so that a letter and its shadow are one quad and
+/// one texture lookup. The bitmap is the union of both.
 struct Glyph {
     float u0, v0, u1, v1;  // in the glyph texture
-    int width, height;     // bitmap size in pixels
+    int width, height;     // bitmap size in pixels, the shadow's margin included
     int left, top;         // bitmap's offset from the pen: left, and top above the baseline
     float advance;
 };

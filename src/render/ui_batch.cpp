@@ -44,6 +44,21 @@ out vec4 o_color;
 void main() { o_color = v_color * texture(u_atlas, v_uv).r; }
 )";
 
+// The letter (red) over its shadow (green, black at 0.45 of the letter's alpha), blended as the
+// two drawn one after the other would be.
+const char* kShadowedGlyphShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_atlas;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    vec2 c = texture(u_atlas, v_uv).rg;
+    vec4 letter = v_color * c.r;
+    o_color = letter + vec4(0.0, 0.0, 0.0, 0.45 * v_color.a * c.g) * (1.0 - letter.a);
+}
+)";
+
 const char* kFlatShader = R"(#version 300 es
 precision mediump float;
 in vec4 v_color;
@@ -54,13 +69,13 @@ void main() { o_color = v_color; }
 }  // namespace
 
 UiBatch::UiBatch() {
-    const char* fragments[kInks] = {kSpriteShader, kGlyphShader, kFlatShader};
+    const char* fragments[kInks] = {kSpriteShader, kGlyphShader, kFlatShader, kShadowedGlyphShader};
     for (int i = 0; i < kInks; ++i) {
         programs_[i] = make_program(kVertexShader, fragments[i]);
         screen_uniforms_[i] = glGetUniformLocation(programs_[i], "u_screen");
         glUseProgram(programs_[i]);
         if (GLint atlas = glGetUniformLocation(programs_[i], "u_atlas"); atlas >= 0)
-            glUniform1i(atlas, i);  // unit 0 sprites, 1 glyphs
+            glUniform1i(atlas, i == static_cast<int>(UiInk::sprite) ? 0 : 1);  // unit 0 sprites, 1 glyphs
     }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);

@@ -13,7 +13,8 @@
 namespace furrow {
 
 /// Which atlas a vertex samples: flat colour samples none, and its texture coordinates are unused.
-enum class UiInk { sprite = 0, glyph = 1, flat = 2 };
+/// A shadowed glyph is a glyph over its drop shadow, both read from the glyph's one texel.
+enum class UiInk { sprite = 0, glyph = 1, flat = 2, shadowed_glyph = 3 };
 
 /// Texture coordinates of a rectangle, 0..1 of the atlas, (u0, v0) at the rectangle's bottom left.
 struct UvRect {
@@ -56,10 +57,10 @@ private:
 
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
-    static constexpr int kInks = 3;
+    static constexpr int kInks = 4;
     GLuint programs_[kInks] = {};  // by ink
     GLuint vao_ = 0, vbo_ = 0;
-    GLint screen_uniforms_[kInks] = {-1, -1, -1};
+    GLint screen_uniforms_[kInks] = {-1, -1, -1, -1};
     GLuint sprite_texture_ = 0, glyph_texture_ = 0;
     int width_ = 1, height_ = 1;
     Affine2 transform_;

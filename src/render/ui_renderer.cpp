@@ -206,8 +206,6 @@ float UiRenderer::text(std::string_view s, FontFace face, int pixels, const Colo
     float asc = fonts_.ascent(face, pixels), desc = fonts_.descent(face, pixels);
     float top = r.y + r.h * 0.5f + line_h * static_cast<float>(lines.size()) * 0.5f;
     float end = r.x;
-    float drop = std::max(1.0f, std::round(static_cast<float>(pixels) * 0.06f));
-    Color shade{0.0f, 0.0f, 0.0f, 0.45f * color.a};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TextLine& line = lines[i];
         float box_top = top - line_h * static_cast<float>(i);
@@ -216,26 +214,24 @@ float UiRenderer::text(std::string_view s, FontFace face, int pixels, const Colo
                   : alignment == "right" ? r.x + r.w - line.width
                                          : r.x + (r.w - line.width) * 0.5f;
         x = std::round(x);
-        // Shadow first, then the letters, each glyph fetched as it is drawn.
-        for (int pass = shadow ? 0 : 1; pass < 2; ++pass) {
-            float pen = x;
-            std::uint32_t previous = 0;
-            for (std::size_t k = 0; k < line.text.size();) {
-                std::uint32_t cp = next_code_point(line.text, k);
-                if (previous) pen += fonts_.kerning(face, pixels, previous, cp);
-                Glyph g = fonts_.glyph(face, pixels, cp);
-                if (g.width > 0) {
-                    float gx = std::round(pen) + static_cast<float>(g.left);
-                    float gy = baseline + static_cast<float>(g.top - g.height);
-                    ScreenRect q{gx, gy, static_cast<float>(g.width), static_cast<float>(g.height)};
-                    if (pass == 0) q.x += drop * 0.5f, q.y -= drop;
-                    batch_.quad(q, {g.u0, g.v0, g.u1, g.v1}, pass == 0 ? shade : color, UiInk::glyph, clip);
-                }
-                pen += g.advance;
-                previous = cp;
+        // Each glyph is one quad, its shadow under it read from the same texel.
+        const UiInk ink = shadow ? UiInk::shadowed_glyph : UiInk::glyph;
+        float pen = x;
+        std::uint32_t previous = 0;
+        for (std::size_t k = 0; k < line.text.size();) {
+            std::uint32_t cp = next_code_point(line.text, k);
+            if (previous) pen += fonts_.kerning(face, pixels, previous, cp);
+            Glyph g = fonts_.glyph(face, pixels, cp);
+            if (g.width > 0) {
+                float gx = std::round(pen) + static_cast<float>(g.left);
+                float gy = baseline + static_cast<float>(g.top - g.height);
+                ScreenRect q{gx, gy, static_cast<float>(g.width), static_cast<float>(g.height)};
+                batch_.quad(q, {g.u0, g.v0, g.u1, g.v1}, color, ink, clip);
             }
-            end = pen;
+            pen += g.advance;
+            previous = cp;
         }
+        end = pen;
     }
     return end;
 }
