@@ -2,9 +2,9 @@
 // The 3D pass: the scene from its active camera under one directional light (below full render
 // scale shaded into a target of its own and stretched over the screen). The opaque meshes,
 // instanced one draw per mesh kind; then a sky gradient with the sun where nothing hides it; the
-// decals over the ground; the transparent meshes from far to near; the particles. A small shadow
-// map from the sun covers the ground around the camera, looked up only by what a shadow may fall
-// on, and fog fades the distance into the sky's horizon.
+// decals over the ground; the transparent meshes from far to near; the particles. With shadows on
+// (render/view/shadow_setting.hpp) a small shadow map from the sun covers the ground around the
+// camera, looked up only by what a shadow may fall on; fog fades the distance into the horizon.
 // With no camera in the scene it leaves the screen to the backdrop (sky and farmland).
 // Reads the world, never changes it.
 
