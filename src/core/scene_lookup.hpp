@@ -17,13 +17,18 @@ inline GameObject& required_object(std::string_view name) {
     return *found;
 }
 
-/// The first T on the active object with this name.
+/// The first T on this object.
 template <class T>
-T& required_component(std::string_view object_name) {
-    GameObject& object = required_object(object_name);
+T& required_component(GameObject& object) {
     T* component = object.get_component<T>();
     if (!component) throw MissingObjectError("'" + object.name() + "' has no " + T::static_type_name());
     return *component;
+}
+
+/// The first T on the active object with this name.
+template <class T>
+T& required_component(std::string_view object_name) {
+    return required_component<T>(required_object(object_name));
 }
 
 /// Calls an operation by name on the object's component of the named type, for callers that

@@ -1,5 +1,7 @@
 #include "frontend/auto_type.hpp"
 
+#include "core/scene_lookup.hpp"
+
 #include "platform/audio.hpp"
 #include "platform/tween.hpp"
 #include "platform/ui/button.hpp"
@@ -29,10 +31,7 @@ GameObject& named_object(std::string_view name) {
 
 template <class T>
 T& named_component(std::string_view name) {
-    GameObject& object = named_object(name);
-    T* component = object.get_component<T>();
-    if (!component) throw MissingObjectError("'" + object.name() + "' has no " + T::static_type_name());
-    return *component;
+    return required_component<T>(named_object(name));
 }
 
 // A joystick's picture shown, with those of its parts (the knob), which start hidden with it.
