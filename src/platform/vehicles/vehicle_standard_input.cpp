@@ -14,7 +14,7 @@ bool g_keyboard_axes = false;
 /// Faster than this (m/s) the vehicle counts as rolling.
 constexpr float kRolling = 0.1f;
 /// A pedal pressed further than this counts.
-constexpr float kPressed = 0.1f;
+constexpr float kPedalPressed = 0.1f;
 
 }  // namespace
 
@@ -48,8 +48,8 @@ VehicleStandardInput::Pedals VehicleStandardInput::pedals(const Controls& c, flo
         return {c.forward, c.reverse};
     }
     if (speed > kRolling) return {c.forward, c.reverse};
-    if (c.reverse > kPressed) return {-c.reverse, 0.0f};
-    if (c.forward > kPressed) {
+    if (c.reverse > kPedalPressed) return {-c.reverse, 0.0f};
+    if (c.forward > kPedalPressed) {
         if (speed < -kRolling) return {0.0f, c.forward};
         return {c.forward, 0.0f};
     }
