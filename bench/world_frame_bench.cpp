@@ -69,5 +69,20 @@ void BM_MainGameplayAllGroupsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MainGameplayAllGroupsFrame);
 
+// A level as the autoplay starts each one: a new game enters the level scene (built from the plan
+// kept since the first load), runs its first frame, and goes again with everything in it.
+void BM_MainGameplayLoad(benchmark::State& state) {
+    log_set_echo(false);
+    for (auto _ : state) {
+        HeadlessGame game(HeadlessOptions{});
+        game.world().prefs().set_int("LevelNo", static_cast<int>(state.range(0)));
+        if (std::string e = game.enter_scene("MainGameplay"); !e.empty()) {
+            state.SkipWithError(e.c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_MainGameplayLoad)->Arg(0)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace furrow
