@@ -32,8 +32,8 @@ Vec3 vec3_of(const Json& j, const std::string& what) {
 }
 
 // The plans read so far in this process, by scene file and asset folder.
-std::map<std::string, std::shared_ptr<const ScenePlan>>& kept_plans() {
-    static std::map<std::string, std::shared_ptr<const ScenePlan>> plans;
+std::map<std::string, std::shared_ptr<ScenePlan>>& kept_plans() {
+    static std::map<std::string, std::shared_ptr<ScenePlan>> plans;
     return plans;
 }
 
@@ -273,7 +273,8 @@ void SceneBuilder::add_definition(Json def, int parent, const std::string& path,
         if (!children.is_array()) throw BuildError(where(path) + ": \"children\" is a list");
     }
     int index = static_cast<int>(reading_->entries.size());
-    reading_->entries.push_back({std::move(def), parent, depth});
+    std::string name = def["name"].get<std::string>();
+    reading_->entries.push_back({std::move(def), parent, depth, std::move(name), {}, {}});
     for (std::size_t k = 0; k < children.size(); ++k)
         expand(std::move(children[k]), index, path, k < prefab_children ? inner : chain);
 }
@@ -288,41 +289,21 @@ bool SceneBuilder::step(std::size_t budget, std::string& error) {
         objects_.assign(plan_->entries.size(), nullptr);
         if (budget != static_cast<std::size_t>(-1)) return true;  // reading was this frame's work
     }
-    const std::vector<ScenePlan::Entry>& entries = plan_->entries;
+    std::vector<ScenePlan::Entry>& entries = plan_->entries;
     try {
         for (; created_ < entries.size() && budget > 0; ++created_, --budget) {
-            const ScenePlan::Entry& s = entries[created_];
-            const Json& d = s.def;
+            ScenePlan::Entry& s = entries[created_];
             Transform* parent = s.parent >= 0 ? &objects_[static_cast<std::size_t>(s.parent)]->transform() : nullptr;
-            GameObject* o = world_.create_in(*scene_, d["name"].get<std::string>(), parent);
+            GameObject* o = world_.create_in(*scene_, s.name, parent);
             objects_[created_] = o;
-            auto key = [&](const char* name) -> const Json* {
-                auto it = d.find(name);
-                return it == d.end() ? nullptr : &*it;
-            };
-            if (const Json* tag = key("tag")) {
-                if (!tag->is_string()) throw BuildError(where(created_) + ": \"tag\" is a string");
-                o->set_tag(tag->get<std::string>());
-            }
-            if (const Json* j = key("layer")) {
-                int layer = -1;
-                if (!j->is_number_integer() || !json_to_int(*j, layer) || layer < 0 || layer > 31)
-                    throw BuildError(where(created_) + ": \"layer\" is a whole number from 0 to 31, found " +
-                                     json_excerpt(*j));
-                o->set_layer(layer);
-            }
-            if (const Json* j = key("active")) {
-                if (!j->is_boolean()) throw BuildError(where(created_) + ": \"active\" is true or false");
-                o->set_active(j->get<bool>());
-            }
-            Vec3 v{0.0f};
-            auto vec3_at = [&](const Json& j, const char* name) {
-                if (!read_vec3(j, v)) throw BuildError(vec3_problem(where(created_) + " " + name, j));
-                return v;
-            };
-            if (const Json* j = key("position")) o->transform().set_local_position(vec3_at(*j, "position"));
-            if (const Json* j = key("rotation")) o->transform().set_local_euler_angles(vec3_at(*j, "rotation"));
-            if (const Json* j = key("scale")) o->transform().set_local_scale(vec3_at(*j, "scale"));
+            if (!s.object) s.object = read_object(s.def, created_);
+            const ScenePlan::PreparedObject& p = *s.object;
+            if (p.tag) o->set_tag(*p.tag);
+            if (p.layer) o->set_layer(*p.layer);
+            if (p.active) o->set_active(*p.active);
+            if (p.position) o->transform().set_local_position(*p.position);
+            if (p.rotation) o->transform().set_local_euler_angles(*p.rotation);
+            if (p.scale) o->transform().set_local_scale(*p.scale);
         }
     } catch (const BuildError& e) {
         error = e.what();
@@ -339,74 +320,130 @@ bool SceneBuilder::step(std::size_t budget, std::string& error) {
     return true;
 }
 
-bool SceneBuilder::add_components(std::string& error) {
-    const TypeRegistry& types = TypeRegistry::instance();
-    const std::vector<ScenePlan::Entry>& entries = plan_->entries;
-    static const std::set<std::string> kComponentKeys = {"type", "comment"};
-    static const std::set<std::string> kBehaviourKeys = {"type", "comment", "enabled"};
-    auto components_of = [](const ScenePlan::Entry& s) -> const Json* {
-        auto it = s.def.find("components");
-        return it == s.def.end() ? nullptr : &*it;
+ScenePlan::PreparedObject SceneBuilder::read_object(const Json& d, std::size_t entry) const {
+    ScenePlan::PreparedObject p;
+    auto key = [&](const char* name) -> const Json* {
+        auto it = d.find(name);
+        return it == d.end() ? nullptr : &*it;
     };
-    // All components first, so that references can name any of them.
-    std::vector<std::vector<Component*>> made(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Json* comps = components_of(entries[i]);
-        if (!comps) continue;
-        GameObject* object = objects_[i];
+    if (const Json* tag = key("tag")) {
+        if (!tag->is_string()) throw BuildError(where(entry) + ": \"tag\" is a string");
+        p.tag = tag->get<std::string>();
+    }
+    if (const Json* j = key("layer")) {
+        int layer = -1;
+        if (!j->is_number_integer() || !json_to_int(*j, layer) || layer < 0 || layer > 31)
+            throw BuildError(where(entry) + ": \"layer\" is a whole number from 0 to 31, found " + json_excerpt(*j));
+        p.layer = layer;
+    }
+    if (const Json* j = key("active")) {
+        if (!j->is_boolean()) throw BuildError(where(entry) + ": \"active\" is true or false");
+        p.active = j->get<bool>();
+    }
+    auto vec3_at = [&](const Json& j, const char* name) {
+        Vec3 v{0.0f};
+        if (!read_vec3(j, v)) throw BuildError(vec3_problem(where(entry) + " " + name, j));
+        return v;
+    };
+    if (const Json* j = key("position")) p.position = vec3_at(*j, "position");
+    if (const Json* j = key("rotation")) p.rotation = vec3_at(*j, "rotation");
+    if (const Json* j = key("scale")) p.scale = vec3_at(*j, "scale");
+    return p;
+}
+
+bool SceneBuilder::read_component_types(ScenePlan::Entry& s, std::size_t entry, std::string& error) const {
+    const TypeRegistry& types = TypeRegistry::instance();
+    std::vector<ScenePlan::PreparedComponent> list;
+    if (auto comps = s.def.find("components"); comps != s.def.end()) {
         if (!comps->is_array()) {
-            error = where(i) + ": \"components\" is a list";
+            error = where(entry) + ": \"components\" is a list";
             return false;
         }
         for (const Json& c : *comps) {
             auto type_it = c.is_object() ? c.find("type") : c.end();
             if (!c.is_object() || type_it == c.end() || !type_it->is_string()) {
-                error = where(i) + ": a component needs a \"type\", found " + json_excerpt(c);
+                error = where(entry) + ": a component needs a \"type\", found " + json_excerpt(c);
                 return false;
             }
             const std::string& type = type_it->get_ref<const std::string&>();
             const TypeInfo* info = types.find(type);
             if (!info || !info->create) {
-                error = where(i) + ": unknown component type '" + type + "'";
+                error = where(entry) + ": unknown component type '" + type + "'";
                 return false;
             }
-            if (type == "Transform") {
-                made[i].push_back(&object->transform());
-                continue;
-            }
-            made[i].push_back(object->add_component(info->create()));
+            list.push_back({type == "Transform" ? nullptr : info, {}, {}, false});
         }
     }
+    s.components = std::move(list);
+    return true;
+}
+
+bool SceneBuilder::add_components(std::string& error) {
+    std::vector<ScenePlan::Entry>& entries = plan_->entries;
+    static const std::set<std::string> kComponentKeys = {"type", "comment"};
+    static const std::set<std::string> kBehaviourKeys = {"type", "comment", "enabled"};
+    // All components first, so that references can name any of them.
+    std::vector<Component*> made;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (made[i].empty()) continue;
-        const Json& comps = *components_of(entries[i]);
+        ScenePlan::Entry& s = entries[i];
+        if (!s.components && !read_component_types(s, i, error)) return false;
         GameObject* object = objects_[i];
-        for (std::size_t k = 0; k < made[i].size(); ++k) {
-            const Json& c = comps[k];
-            Component* comp = made[i][k];
+        for (const ScenePlan::PreparedComponent& p : *s.components)
+            made.push_back(p.type ? object->add_component(p.type->create()) : &object->transform());
+    }
+    GameObject* object = nullptr;  // the one whose components are read
+    const JsonFieldReader::RefDecoder decode_ref = [&](const Json& j, RefField& f) -> std::string {
+        if (j.is_null()) {
+            f.assign(nullptr);
+            return {};
+        }
+        if (!j.is_string()) return "a reference is a path of names, found " + json_excerpt(j);
+        GameObject* target = resolve_path(scene_->roots_, object, j.get_ref<const std::string&>());
+        if (!target) return "no object at '" + j.get<std::string>() + "'";
+        if (!f.assign(target)) return "'" + j.get<std::string>() + "' has no " + f.target_type();
+        return {};
+    };
+    const JsonFieldReader::TargetDecoder decode_target = [&](const Json& j, std::string& err) -> GameObject* {
+        if (!j.is_string()) {
+            err = "a target is a path of names, found " + json_excerpt(j);
+            return nullptr;
+        }
+        GameObject* target = resolve_path(scene_->roots_, object, j.get_ref<const std::string&>());
+        if (!target) err = "no object at '" + j.get<std::string>() + "'";
+        return target;
+    };
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::vector<ScenePlan::PreparedComponent>& prepared = *entries[i].components;
+        object = objects_[i];
+        for (std::size_t k = 0; k < prepared.size(); ++k) {
+            ScenePlan::PreparedComponent& p = prepared[k];
+            Component* comp = made[next++];
             auto what = [&] { return where(i) + " component '" + comp->type_name() + "'"; };
-            auto decode_ref = [&](const Json& j, RefField& f) -> std::string {
-                if (j.is_null()) {
-                    f.assign(nullptr);
-                    return {};
+            if (p.read) {
+                FieldTapePlayer player(p.fields, decode_ref, decode_target);
+                comp->fields(player);
+                // A component whose field list is not the one recorded is read from its JSON.
+                if (!player.mismatched()) {
+                    if (p.enabled) static_cast<Behaviour*>(comp)->set_enabled(*p.enabled);
+                    if (!player.error().empty()) {
+                        error = what() + " " + player.error();
+                        return false;
+                    }
+                    if (std::string problem = comp->load_problem(); !problem.empty()) {
+                        error = what() + " " + problem;
+                        return false;
+                    }
+                    continue;
                 }
-                if (!j.is_string()) return "a reference is a path of names, found " + json_excerpt(j);
-                GameObject* target = resolve_path(scene_->roots_, object, j.get<std::string>());
-                if (!target) return "no object at '" + j.get<std::string>() + "'";
-                if (!f.assign(target)) return "'" + j.get<std::string>() + "' has no " + f.target_type();
-                return {};
-            };
-            auto decode_target = [&](const Json& j, std::string& err) -> GameObject* {
-                if (!j.is_string()) {
-                    err = "a target is a path of names, found " + json_excerpt(j);
-                    return nullptr;
-                }
-                GameObject* target = resolve_path(scene_->roots_, object, j.get<std::string>());
-                if (!target) err = "no object at '" + j.get<std::string>() + "'";
-                return target;
-            };
+            }
+            const Json& c = entries[i].def.at("components").at(k);
+            p.read = false;
+            p.enabled.reset();
+            p.fields.items.clear();
             JsonFieldReader reader(c, decode_ref, decode_target);
-            comp->fields(reader);
+            FieldTapeRecorder recorder(c, reader, p.fields);
+            comp->fields(recorder);
             auto* behaviour = dynamic_cast<Behaviour*>(comp);
             if (auto enabled = c.find("enabled"); behaviour && enabled != c.end()) {
                 if (!enabled->is_boolean()) {
@@ -414,6 +451,7 @@ bool SceneBuilder::add_components(std::string& error) {
                     return false;
                 }
                 behaviour->set_enabled(enabled->get<bool>());
+                p.enabled = enabled->get<bool>();
             }
             if (!reader.error().empty()) {
                 error = what() + " " + reader.error();
@@ -428,6 +466,7 @@ bool SceneBuilder::add_components(std::string& error) {
                 error = what() + " " + problem;
                 return false;
             }
+            p.read = true;
         }
     }
     return true;

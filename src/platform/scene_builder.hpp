@@ -46,9 +46,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/field_tape.hpp"
 #include "platform/json_fields.hpp"
 #include "platform/json_file.hpp"
 
@@ -57,6 +59,7 @@ namespace furrow {
 class World;
 class Scene;
 class GameObject;
+struct TypeInfo;
 
 inline constexpr int kMaxObjectDepth = 64;
 inline constexpr std::size_t kMaxSceneObjects = 50000;
@@ -64,12 +67,31 @@ inline constexpr std::size_t kMaxSceneObjects = 50000;
 /// A scene file read and its prefabs expanded: one definition an object (without its children),
 /// in the order they are built. It is what every build of the scene starts from, so it is kept
 /// for the process once read, and a scene loaded again is built from it instead of its files, as
-/// long as none of the files it came from changed.
+/// long as none of the files it came from changed. What a build reads from an entry is kept in
+/// it too (decoded once, so that later builds copy it), and goes with the plan when a file changes.
 struct ScenePlan {
+    /// A component of an entry as the first build that read it without a problem found it: later
+    /// builds make it and set its fields from this instead of reading the JSON again.
+    struct PreparedComponent {
+        const TypeInfo* type = nullptr;  // null: the object's own Transform
+        std::optional<bool> enabled;
+        FieldTape fields;
+        bool read = false;  // `enabled` and `fields` are what a build read
+    };
+    /// An entry's own keys, the same way.
+    struct PreparedObject {
+        std::optional<std::string> tag;
+        std::optional<int> layer;
+        std::optional<bool> active;
+        std::optional<Vec3> position, rotation, scale;
+    };
     struct Entry {
         Json def;
         int parent = -1;
         int depth = 1;  // a root is 1
+        std::string name;
+        std::optional<PreparedObject> object;
+        std::optional<std::vector<PreparedComponent>> components;
     };
     /// A file the plan was read from, as it was then.
     struct Source {
@@ -113,6 +135,10 @@ private:
                      std::size_t& prefab_children);
     /// A prefab file's definition, read once per build.
     const Json& prefab(const std::string& name, const std::string& where);
+    /// An entry's own keys (tag, layer, active, pose), checked; its object is built already.
+    ScenePlan::PreparedObject read_object(const Json& def, std::size_t entry) const;
+    /// The types of an entry's components, checked; false with `error` set on a problem.
+    bool read_component_types(ScenePlan::Entry& entry, std::size_t index, std::string& error) const;
     bool add_components(std::string& error);
     std::string where(std::size_t entry) const;
     std::string where(const std::string& path) const;
@@ -122,7 +148,7 @@ private:
     std::filesystem::path file_;
     std::string origin_;  // the file, as messages name it
     std::unique_ptr<Scene> scene_;
-    std::shared_ptr<const ScenePlan> plan_;
+    std::shared_ptr<ScenePlan> plan_;
     ScenePlan* reading_ = nullptr;  // the plan being read from the files
     std::vector<GameObject*> objects_;  // the object built for each entry of the plan, so far
     std::map<std::string, Json> prefabs_;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/behaviour.hpp"
+#include "platform/component_fields.hpp"
 #include "platform/log.hpp"
 #include "platform/scene_builder.hpp"
 #include "platform/type_registry.hpp"
@@ -431,6 +432,96 @@ TEST(ScenePlans, ALoadAgainBuildsTheSameUntilAFileChanges) {
     write(scene, R"({"objects": [{"name": "Shed", "children": [{"name": "A", "prefab": "crate"}]}]})");
     later(scene);
     EXPECT_EQ(load(), 2) << "mended, it loads";
+    fs::remove_all(dir);
+}
+
+// Every object of the loaded scenes with its own settings, pose and components' fields, references
+// as paths: two builds that agree here made the same scene.
+Json scene_dump(World& world) {
+    Json dump = Json::array();
+    world.each_object([&](GameObject& o) {
+        Json j = object_to_json(o);
+        j["path"] = object_path(o);
+        for (const auto& c : o.components()) j["components"].push_back({{"type", c->type_name()}, {"fields", fields_to_json(*c)}});
+        dump.push_back(std::move(j));
+    }, true);
+    return dump;
+}
+
+// A copy of the fixture assets in a folder of its own, so that its plans are read afresh.
+std::filesystem::path fresh_assets(const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("furrow_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(FURROW_TEST_FIXTURES "/assets", dir, fs::copy_options::recursive);
+    return dir;
+}
+
+// A build from the kept plan copies what the first build read from the files (every kind of
+// field, references by absolute and relative path, lists, UI events with their arguments, the
+// enabled flag, tags, layers, poses, prefabs and rows), and makes the same scene.
+TEST(ScenePlans, ABuildFromTheKeptPlanMakesWhatTheFilesMake) {
+    log_set_echo(false);
+    log_clear();
+    TypeRegistry::instance().add<BuildProbe>();
+    const std::filesystem::path dir = fresh_assets("kept_plan_builds");
+    World world(dir);
+    auto load = [&] {
+        world.load_scene("Farm");
+        world.frame(1.0f / 60);
+        EXPECT_EQ(world.active_scene().name(), "Farm");
+        return scene_dump(world);
+    };
+    const Json from_files = load();
+    ASSERT_GT(from_files.size(), 20u);
+    world.find_path("Farm", true)->get_component<BuildProbe>()->numbers.clear();  // the scene's own, not the plan's
+    const Json from_plan = load();
+    EXPECT_EQ(from_plan, from_files) << "first build:\n" << from_files.dump(1) << "\nbuilt again:\n" << from_plan.dump(1);
+    BuildProbe* button = world.find_path("Canvas/PauseButton", true)->get_component<BuildProbe>();
+    ASSERT_EQ(button->on_press.listeners.size(), 6u);
+    button->on_press.invoke();
+    EXPECT_EQ(world.find_path("Farm", true)->get_component<BuildProbe>()->count, 5) << "wired to this build's objects";
+    EXPECT_EQ(world.find_path("RedTractor", true)->get_component<BuildProbe>()->picked.get(), world.find_path("Farm/Silo", true));
+    EXPECT_TRUE(error_lines().empty()) << error_lines().front();
+    std::filesystem::remove_all(dir);
+}
+
+// A component whose field list is not the same from one object to the next (here every other one
+// visits its fields the other way round) is read from its JSON, not from what another one recorded.
+class ShiftingFields : public Behaviour {
+    FURROW_TYPE(ShiftingFields)
+
+public:
+    inline static int made = 0;
+    const bool reversed = made++ % 2 == 1;
+    int first = 0;
+    int second = 0;
+    void fields(FieldVisitor& v) override {
+        if (reversed) v("second", second);
+        v("first", first);
+        if (!reversed) v("second", second);
+    }
+};
+
+TEST(ScenePlans, AComponentWhoseFieldsDifferFromTheRecordIsReadFromItsFile) {
+    log_set_echo(false);
+    log_clear();
+    TypeRegistry::instance().add<ShiftingFields>();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("furrow_shifting_fields_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Shed.json")
+        << R"({"objects": [{"name": "Shed", "components": [{"type": "ShiftingFields", "first": 1, "second": 2}]}]})";
+    World world(dir);
+    for (int load = 0; load < 4; ++load) {
+        world.load_scene("Shed");
+        world.frame(1.0f / 60);
+        ShiftingFields* s = world.find_path("Shed", true)->get_component<ShiftingFields>();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->first, 1) << "load " << load;
+        EXPECT_EQ(s->second, 2) << "load " << load;
+    }
+    EXPECT_TRUE(error_lines().empty()) << error_lines().front();
     fs::remove_all(dir);
 }
 
