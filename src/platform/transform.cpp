@@ -27,6 +27,7 @@ void Transform::refresh_world_pose() const {
 void Transform::moved() {
     if (!world_valid_) return;
     world_valid_ = false;
+    ++pose_version_;
     for (Transform* c : children_) c->moved();
 }
 

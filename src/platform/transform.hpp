@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object, local to its parent, and the parent/child links.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +83,14 @@ public:
     Transform* find(std::string_view path) const;
     bool is_child_of(const Transform& other) const;
 
+    /// A number that stays the same for as long as the world pose (position, rotation, scale)
+    /// does: one who keeps it can skip work when it has not changed. A change may also leave the
+    /// pose as it was; the number still grows then.
+    std::uint64_t pose_version() const {
+        world_pose();  // numbers grow when a kept pose goes out of date: keep it now
+        return pose_version_;
+    }
+
     void fields(FieldVisitor& v) override;
 
 private:
@@ -110,6 +119,7 @@ private:
     // Out of date here means out of date in every descendant too, so moved() stops early.
     mutable WorldPose world_;
     mutable bool world_valid_ = false;
+    std::uint64_t pose_version_ = 1;
 };
 
 }  // namespace furrow

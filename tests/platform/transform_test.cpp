@@ -367,7 +367,8 @@ Quat chain_rotation(const Transform& t) {
 }
 
 // The world pose is kept between changes; every way of moving an object, or one above it, or
-// moving it under another must bring it up to date, to the bit.
+// moving it under another must bring it up to date, to the bit, and a pose_version that stays
+// the same must mean a pose that did.
 TEST_F(TransformTest, KeptWorldPoseFollowsEveryChangeAboveAndBelow) {
     std::vector<Transform*> all;
     for (int i = 0; i < 6; ++i)
@@ -375,7 +376,15 @@ TEST_F(TransformTest, KeptWorldPoseFollowsEveryChangeAboveAndBelow) {
     std::mt19937 rng(3);
     auto any = [&] { return all[rng() % all.size()]; };
     auto value = [&] { return static_cast<float>(static_cast<int>(rng() % 200) - 100) / 10.0f; };
+    std::vector<std::uint64_t> versions;
+    std::vector<glm::mat4> poses;
     for (int step = 0; step < 600; ++step) {
+        versions.clear();
+        poses.clear();
+        for (const Transform* u : all) {
+            versions.push_back(u->pose_version());
+            poses.push_back(u->local_to_world());
+        }
         Transform& t = *any();
         switch (rng() % 9) {
             case 0: t.set_local_position({value(), value(), value()}); break;
@@ -393,9 +402,16 @@ TEST_F(TransformTest, KeptWorldPoseFollowsEveryChangeAboveAndBelow) {
             }
             case 8: t.translate({value(), 0.0f, 0.0f}); break;
         }
-        for (const Transform* u : all) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Transform* u = all[i];
+            // Half the time the version is asked before the pose, half the time after.
+            std::uint64_t version = step % 2 ? u->pose_version() : 0;
             ASSERT_EQ(u->local_to_world(), chain_matrix(*u)) << "step " << step;
             ASSERT_EQ(u->rotation(), chain_rotation(*u)) << "step " << step;
+            if (step % 2 == 0) version = u->pose_version();
+            if (version == versions[i]) {
+                ASSERT_EQ(u->local_to_world(), poses[i]) << "step " << step << ", " << u->game_object().name();
+            }
         }
     }
 }

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include "platform/math.hpp"
 #include "platform/physics/bullet_world.hpp"
 #include "platform/transform.hpp"
@@ -61,7 +63,7 @@ void BulletWorld::sync_parts(BodyState& b) {
         Quat rel_q = inv * pt.rotation();
         // Rounding moves it a little whenever the body turns: only a real move counts.
         if (glm::length(rel_p - p->pose_position) < 1e-5f && quat_angle(rel_q, p->pose_rotation) < 0.01f) continue;
-        if (body_for(c) != &b) {
+        if (body_for(*p) != &b) {
             rehome_later_.push_back(p);
             continue;
         }
@@ -126,9 +128,14 @@ void BulletWorld::sync_pose(BodyState& b) {
     b.velocity_before = to_vec(o.getLinearVelocity());
 }
 
+// A collider whose transform has kept its pose since it was last found in place only has its
+// settings and layer looked at.
 void BulletWorld::sync_own_collider(ColliderState& s) {
     Collider& c = *s.collider;
-    if (collider_settings_changed(s)) {
+    Transform& t = c.transform();
+    std::uint64_t version = t.pose_version();
+    bool in_place = s.object && version == s.placed_version;
+    if (in_place ? collider_settings_changed_but_scale(s) : collider_settings_changed(s)) {
         rehome_later_.push_back(&s);
         return;
     }
@@ -138,12 +145,15 @@ void BulletWorld::sync_own_collider(ColliderState& s) {
         remove_from_world(*s.object, false);
         add_to_world(*s.object, false);
     }
-    Transform& t = c.transform();
+    if (in_place) return;
     Quat q = t.rotation();
     Vec3 p = t.transform_point(s.built.shape.center) + q * s.shape_offset;
-    if (p == s.pose_position && q == s.pose_rotation) return;
+    if (p == s.pose_position && q == s.pose_rotation) {
+        s.placed_version = version;
+        return;
+    }
     // It moved: if it was moved into (or out of) a rigid body's hierarchy, it belongs elsewhere now.
-    BodyState* body = body_for(c);
+    BodyState* body = body_for(s);
     bool belongs_elsewhere =
         s.trigger ? body != s.body : body != nullptr && s.built.shape.kind != ColliderShape::Kind::height_field;
     if (belongs_elsewhere) {
@@ -152,8 +162,45 @@ void BulletWorld::sync_own_collider(ColliderState& s) {
     }
     s.pose_position = p;
     s.pose_rotation = q;
+    s.placed_version = version;
     s.object->setWorldTransform(to_bt(p, q));
     world_->updateSingleAabb(s.object.get());
+    s.bounds_current = s.object->isStaticObject();
+}
+
+// Bullet never lets a static object sleep, so each step it works out every static collider's
+// bounds again and hands the broadphase the box it already has. With that box, setAabb changes
+// nothing in the trees (the leaf holds it); it only counts the call and moves the entry to the
+// head of this step's list, which keeps it out of the set of objects that stopped moving. For a
+// static collider of ours whose bounds are current (it has not moved or been added since they
+// were set), that is done here directly; every other object is updated as Bullet would.
+void DynamicsWorld::updateAabbs() {
+    auto* tree = static_cast<btDbvtBroadphase*>(getBroadphase());
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+        Actor* a = actor_of(o);
+        auto* s = a && a->kind == Actor::Kind::collider ? static_cast<ColliderState*>(a) : nullptr;
+        auto* entry = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+        if (!s || !s->bounds_current || entry->stage == btDbvtBroadphase::STAGECOUNT) {
+            updateSingleAabb(o);
+            if (s) s->bounds_current = o->isStaticObject();
+            continue;
+        }
+        ++tree->m_updates_call;
+        btDbvtProxy*& old_list = tree->m_stageRoots[entry->stage];
+        if (entry->links[0])
+            entry->links[0]->links[1] = entry->links[1];
+        else
+            old_list = entry->links[1];
+        if (entry->links[1]) entry->links[1]->links[0] = entry->links[0];
+        btDbvtProxy*& list = tree->m_stageRoots[tree->m_stageCurrent];
+        entry->stage = tree->m_stageCurrent;
+        entry->links[0] = nullptr;
+        entry->links[1] = list;
+        if (list) list->links[0] = entry;
+        list = entry;
+    }
 }
 
 Vec3 BulletWorld::object_position(const BodyState& b) {

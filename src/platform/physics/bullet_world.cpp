@@ -120,7 +120,7 @@ BulletWorld::BulletWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0.0f, kDefaultGravity, 0.0f));
     // Static objects keep their bounds; the ones we move get them updated when they move.
     world_->setForceUpdateAllAabbs(false);
@@ -152,10 +152,14 @@ btRigidBody* BulletWorld::bullet_body(RigidBody& body) {
 }
 
 void BulletWorld::add_to_world(btCollisionObject& o, bool rigid) {
-    if (rigid)
+    if (rigid) {
         world_->addRigidBody(static_cast<btRigidBody*>(&o), 1, -1);
-    else
-        world_->addCollisionObject(&o, 1, -1);
+        return;
+    }
+    // The broadphase takes it in with bounds of its own making: worked out anew at the next step.
+    if (Actor* a = actor_of(&o); a && a->kind == Actor::Kind::collider)
+        static_cast<ColliderState*>(a)->bounds_current = false;
+    world_->addCollisionObject(&o, 1, -1);
 }
 
 void BulletWorld::remove_from_world(btCollisionObject& o, bool rigid) {
@@ -211,6 +215,7 @@ void BulletWorld::add_body(RigidBody& rb) {
     b->applied.is_kinematic = !rb.is_kinematic;  // differs from the component: settings are applied in full
     b->motion = rb.is_kinematic ? Motion::kinematic : Motion::dynamic;
     rb.state_ = b.get();
+    ++bodies_version_;
     body_order_.push_back(b.get());
     body_order_dirty_ = true;
     bodies_[&rb] = std::move(b);
@@ -242,6 +247,7 @@ void BulletWorld::drop_body(BodyState& b) {
     b.in_world = false;
     body_order_.erase(std::remove(body_order_.begin(), body_order_.end(), &b), body_order_.end());
     rb.state_ = nullptr;
+    ++bodies_version_;
     bodies_.erase(&rb);
 }
 
@@ -269,12 +275,21 @@ void BulletWorld::drop_collider(ColliderState& s, std::vector<Event>* leaves) {
 }
 
 // The body a collider belongs to: the nearest rigid body in the physics world on its object or
-// above it.
-BodyState* BulletWorld::body_for(const Collider& c) const {
-    for (Transform* t = &c.transform(); t; t = t->parent())
+// above it. That stands while no object is re-parented, activated or given or rid of a component
+// and no body comes or goes, so the answer is kept until then.
+BodyState* BulletWorld::body_for(ColliderState& s) {
+    std::uint64_t hierarchy = World::current().hierarchy_version();
+    if (s.found_hierarchy == hierarchy && s.found_bodies == bodies_version_) return s.found_body;
+    s.found_body = nullptr;
+    for (Transform* t = &s.collider->transform(); t && !s.found_body; t = t->parent())
         for (const auto& comp : t->game_object().components())
-            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->state_) return rb->state_;
-    return nullptr;
+            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->state_) {
+                s.found_body = rb->state_;
+                break;
+            }
+    s.found_hierarchy = hierarchy;
+    s.found_bodies = bodies_version_;
+    return s.found_body;
 }
 
 void BulletWorld::detach(ColliderState& s) {
@@ -298,14 +313,17 @@ void BulletWorld::detach(ColliderState& s) {
 }
 
 bool BulletWorld::collider_settings_changed(ColliderState& s) const {
+    return collider_settings_changed_but_scale(s) || abs3(s.collider->transform().lossy_scale()) != s.built.scale;
+}
+
+bool BulletWorld::collider_settings_changed_but_scale(ColliderState& s) const {
     const Collider& c = *s.collider;
     if (s.force_rebuild || !s.built_once) return true;
     ColliderShape now = c.shape();
     const ColliderBuild& b = s.built;
     if (!(now == b.shape)) return true;
     if (now.heights && now.heights->size() != b.heights.size()) return true;
-    return c.is_trigger != b.trigger || c.friction != b.friction || c.bounciness != b.bounciness ||
-           abs3(c.transform().lossy_scale()) != b.scale;
+    return c.is_trigger != b.trigger || c.friction != b.friction || c.bounciness != b.bounciness;
 }
 
 bool BulletWorld::build_shape(ColliderState& s) {
@@ -393,7 +411,7 @@ void BulletWorld::refresh_layers(ColliderState& s) {
 // its shape when its settings changed.
 void BulletWorld::rehome(ColliderState& s) {
     Collider& c = *s.collider;
-    BodyState* body = body_for(c);
+    BodyState* body = body_for(s);
     bool field = c.shape().kind == ColliderShape::Kind::height_field;
     bool want_part = body && !c.is_trigger && !field;
     BodyState* follow = c.is_trigger ? body : nullptr;

@@ -98,8 +98,12 @@ struct ColliderState : Actor {
     Vec3 pose_position{0.0f};                   // own object: world pose; part: pose in the body
     Quat pose_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 shape_offset{0.0f};                    // the Bullet shape's origin from the centre
+    std::uint64_t placed_version = 0;           // own object: its transform's pose_version when last in place
+    bool bounds_current = false;                // own static object: the broadphase has its bounds as of now
     float volume = 0.0f;
     int pairs = 0;                              // live pairs it is in
+    BodyState* found_body = nullptr;            // body_for's last answer, as of these versions
+    std::uint64_t found_hierarchy = 0, found_bodies = 0;
     ReceiverCache receivers;                    // of its object
 };
 
@@ -144,6 +148,13 @@ struct BodyState : Actor {
     ReceiverCache receivers;                      // of its object
 };
 
+/// Bullet's dynamics world, with the bounds of our static colliders kept between steps.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
 class BulletWorld {
 public:
     BulletWorld();
@@ -151,7 +162,7 @@ public:
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
 
-    btDiscreteDynamicsWorld& dynamics() { return *world_; }
+    DynamicsWorld& dynamics() { return *world_; }
     /// The Bullet body of a rigid body in the physics world (after pending changes are applied),
     /// or null.
     btRigidBody* bullet_body(RigidBody& body);
@@ -211,7 +222,7 @@ private:
     };
 
     // Structure.
-    BodyState* body_for(const Collider& c) const;
+    BodyState* body_for(ColliderState& s);
     void rehome(ColliderState& s);
     void detach(ColliderState& s);
     bool build_shape(ColliderState& s);
@@ -230,6 +241,8 @@ private:
     void sync_pose(BodyState& b);
     void sync_own_collider(ColliderState& s);
     bool collider_settings_changed(ColliderState& s) const;
+    /// The same, with the object's scale taken as unchanged.
+    bool collider_settings_changed_but_scale(ColliderState& s) const;
     void write_back();
     void collect_contacts(std::vector<Event>& events);
     Pair& touch(ColliderState& c0, ColliderState& c1);
@@ -241,7 +254,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
     std::map<std::uint64_t, std::unique_ptr<ColliderState>> colliders_;  // by serial
@@ -255,6 +268,7 @@ private:
     std::vector<Event> step_events_;
     std::unordered_map<PairKey, Pair, PairKeyHash> pairs_;
     std::uint32_t layer_rows_[32];
+    std::uint64_t bodies_version_ = 1;           // grows when a body comes or goes
     std::uint64_t next_serial_ = 1;
     std::uint64_t next_incarnation_ = 1;
     std::uint64_t step_count_ = 0;

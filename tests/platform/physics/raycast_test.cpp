@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/json_fields.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/primitive_colliders.hpp"
@@ -197,17 +198,81 @@ TEST(RaycastWorld, GroundWithTheWrongNumberOfHeightsIsAnErrorAndNoGround) {
     EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
 }
 
-TEST(RaycastWorld, MovedStaticColliderIsFoundWhereItIsNow) {
+// A static post (a unit box) under Base under Root, left in place for a few steps (so the world
+// takes it as settled) and then sent to z = 20 by one route of moving it.
+struct Yard {
     World w;
-    GameObject* post = w.create("Post");
-    post->add_component<BoxCollider>();
-    w.frame(0.02f);
-    post->transform().set_position({0, 0, 20});
-    w.frame(0.02f);
+    Transform* root;
+    Transform* base;
+    Transform* post;
+    Transform* far;
+
+    Yard() {
+        root = &w.create("Root")->transform();
+        base = &w.create("Base", root)->transform();
+        post = &w.create("Post", base)->transform();
+        far = &w.create("Far")->transform();
+        far->set_position({0, 0, 20});
+        post->game_object().add_component<BoxCollider>();
+        for (int i = 0; i < 3; ++i) w.frame(0.02f);
+    }
+};
+
+struct MoveCase {
+    const char* name;
+    void (*move)(Yard&);
+    bool still_at_start;  // the post still covers where it stood
+};
+
+class MovedStaticCollider : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(MovedStaticCollider, IsFoundWhereItIsNow) {
+    Yard yard;
+    GetParam().move(yard);
+    yard.w.frame(0.02f);
     RaycastHit hit;
-    ASSERT_TRUE(raycast({0, 0, -5}, kForward, kInfinity, kAllLayers, hit));
-    EXPECT_NEAR(hit.point.z, 19.5f, 1e-3f);
+    ASSERT_TRUE(raycast({0, 10, 20}, -kUp, kInfinity, kAllLayers, hit));
+    EXPECT_EQ(&hit.collider->transform(), yard.post);
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+    EXPECT_EQ(raycast({0, 10, 0}, -kUp, kInfinity, kAllLayers, hit), GetParam().still_at_start);
 }
+
+void own_position(Yard& y) { y.post->set_position({0, 0, 20}); }
+void own_local_position(Yard& y) { y.post->set_local_position({0, 0, 20}); }
+void parent(Yard& y) { y.base->set_position({0, 0, 20}); }
+void grandparent(Yard& y) { y.root->translate({0, 0, 20}); }
+void turned_about_a_point(Yard& y) { y.base->rotate_around({0, 0, 10}, kUp, 180.0f); }
+void stretched(Yard& y) { y.post->set_local_scale({1, 1, 41}); }
+void parent_stretched(Yard& y) { y.root->set_local_scale({1, 1, 41}); }
+void reparented(Yard& y) { y.post->set_parent(y.far, false); }
+
+void field_write(Yard& y) {
+    Json j = {{"position", {0.0f, 0.0f, 20.0f}}};
+    JsonFieldReader reader(j, nullptr, nullptr);
+    y.post->fields(reader);
+}
+
+void twice_with_a_look_between(Yard& y) {
+    y.post->set_position({0, 0, 10});
+    (void)y.post->position();
+    y.base->set_position({0, 0, 10});
+}
+
+const MoveCase kMoves[] = {
+    {"own_position", own_position, false},
+    {"own_local_position", own_local_position, false},
+    {"parent", parent, false},
+    {"grandparent", grandparent, false},
+    {"turned_about_a_point", turned_about_a_point, false},
+    {"stretched", stretched, true},
+    {"parent_stretched", parent_stretched, true},
+    {"reparented", reparented, false},
+    {"field_write", field_write, false},
+    {"twice_with_a_look_between", twice_with_a_look_between, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, MovedStaticCollider, testing::ValuesIn(kMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace furrow
