@@ -1,6 +1,7 @@
 #include "render/renderer.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "render/scene_renderer.hpp"
 
@@ -21,9 +22,22 @@ void Renderer::draw(const World& world, const Viewport& viewport, const UiLayout
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene_->draw(world, {viewport.width, viewport.height, render_scale_}, stats_);
-    glViewport(0, 0, viewport.width, viewport.height);
-    ui_.draw(layout, extras, stats_);
+    Viewport scene{viewport.width, viewport.height, render_scale_};
+    bool scene_drawn = false;
+    const std::function<void()> draw_scene = [&] {
+        if (scene_drawn) return;
+        scene_drawn = true;
+        scene_->draw(world, scene, stats_);
+        glViewport(0, 0, viewport.width, viewport.height);
+    };
+    ui_.gather(layout, extras, stats_, draw_scene);
+    // The interface's opaque parts first, where the scene is depth-tested: it is not shaded under them.
+    if (!scene_drawn && scene_->depth_tested(world, scene)) {
+        ui_.draw_opaque(stats_);
+        scene.nearest_depth = UiDepth::kSceneNearest;
+    }
+    draw_scene();
+    ui_.finish(stats_);
 }
 
 }  // namespace furrow

@@ -1,7 +1,9 @@
 #pragma once
 // One frame on screen: clear, the scene pass (the 3D world at the render scale, or the backdrop
 // until there is one), then the interface and the overlay on top at the screen's full resolution.
-// Reads the world, never changes it; game code never calls GL.
+// Where the scene is depth-tested, the interface's opaque parts are drawn before it, nearer, so
+// that the scene under a dialog's panel is never shaded. Reads the world, never changes it; game
+// code never calls GL.
 
 #include <filesystem>
 #include <memory>

@@ -474,6 +474,11 @@ void SceneRenderer::draw_sky(const CameraView& view, const SceneLighting& light,
     glDisable(GL_BLEND);
 }
 
+bool SceneRenderer::depth_tested(const World& world, const Viewport& screen) const {
+    const Viewport shaded = SceneTarget::size_for(screen);
+    return active_camera(world) && shaded.width == screen.width && shaded.height == screen.height;
+}
+
 void SceneRenderer::draw(const World& world, const Viewport& screen, RenderStats& stats) {
     const Camera* camera = active_camera(world);
     if (!camera || screen.width <= 0 || screen.height <= 0) {
@@ -497,8 +502,13 @@ void SceneRenderer::draw(const World& world, const Viewport& screen, RenderStats
 
     // The shadow map is cleared to "nothing in the way" even when nothing casts.
     if (shadows) draw_shadow_map(shadow, stats);
-    if (scaled) target_.begin(viewport, clear_);
-    else glViewport(0, 0, viewport.width, viewport.height);
+    if (scaled) {
+        target_.begin(viewport, clear_);
+    } else {
+        glViewport(0, 0, viewport.width, viewport.height);
+        // Nearer than this lies what was drawn before the scene, which hides it.
+        glDepthRangef(screen.nearest_depth, 1.0f);
+    }
 
     // Both lit programs share their light; only the shadowed one reads the map.
     const GLuint lit[2] = {unshadowed_program_, mesh_program_};
@@ -581,6 +591,7 @@ void SceneRenderer::draw(const World& world, const Viewport& screen, RenderStats
     stats.scene_height = viewport.height;
 
     // Leave the state the interface pass expects to set up for itself.
+    glDepthRangef(0.0f, 1.0f);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);

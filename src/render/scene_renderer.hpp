@@ -30,6 +30,8 @@ public:
     ~SceneRenderer() override;
 
     void draw(const World& world, const Viewport& viewport, RenderStats& stats) override;
+    /// At full render scale, with a camera: the scene is shaded straight into the framebuffer.
+    bool depth_tested(const World& world, const Viewport& viewport) const override;
     void clear_colour(float rgba[4]) const override;
 
 private:

@@ -7,7 +7,7 @@ namespace furrow {
 namespace {
 
 const char* kVertexShader = R"(#version 300 es
-layout(location = 0) in vec2 a_position;
+layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in float a_ink;
@@ -16,7 +16,7 @@ out vec2 v_uv;
 out vec4 v_color;
 out float v_ink;
 void main() {
-    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(a_position.xy / u_screen * 2.0 - 1.0, a_position.z * 2.0 - 1.0, 1.0);
     v_uv = a_uv;
     v_color = a_color;
     v_ink = a_ink;
@@ -85,7 +85,7 @@ UiBatch::UiBatch() {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
     };
-    attribute(0, 2, offsetof(Vertex, x));
+    attribute(0, 3, offsetof(Vertex, x));
     attribute(1, 2, offsetof(Vertex, u));
     attribute(2, 4, offsetof(Vertex, r));
     attribute(3, 1, offsetof(Vertex, ink));
@@ -106,13 +106,16 @@ void UiBatch::begin(int width, int height, GLuint sprite_texture, GLuint glyph_t
     transform_ = {};
     vertices_.clear();
     runs_.clear();
+    depth_.reset();
+    opaque_drawn_ = false;
 }
 
-void UiBatch::vertex(Vec2 p, Vec2 uv, const Color& c, UiInk ink) {
+void UiBatch::vertex(Vec2 p, float z, Vec2 uv, const Color& c, UiInk ink, bool opaque) {
     if (!transform_.identity()) p = transform_.apply(p);
-    if (runs_.empty() || runs_.back().ink != ink) runs_.push_back({ink, vertices_.size(), 0});
+    if (runs_.empty() || runs_.back().ink != ink || runs_.back().opaque != opaque)
+        runs_.push_back({ink, opaque, vertices_.size(), 0});
     ++runs_.back().count;
-    vertices_.push_back({p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, static_cast<float>(ink)});
+    vertices_.push_back({p.x, p.y, z, uv.x, uv.y, c.r, c.g, c.b, c.a, static_cast<float>(ink)});
 }
 
 void UiBatch::quad(const ScreenRect& r, const UvRect& uv, const Color& color, UiInk ink, const ScreenRect* clip,
@@ -139,49 +142,94 @@ void UiBatch::quad(const ScreenRect& r, const UvRect& uv, const Color& color, Ui
     auto premultiplied = [](const Color& c) { return Color{c.r * c.a, c.g * c.a, c.b * c.a, c.a}; };
     const Color pb = premultiplied(color), pt = premultiplied(upper);
     const Color b = pb + (pt - pb) * s0, t = pb + (pt - pb) * s1;
-    vertex({x0, y0}, {u0, v0}, b, ink);
-    vertex({x1, y0}, {u1, v0}, b, ink);
-    vertex({x1, y1}, {u1, v1}, t, ink);
-    vertex({x0, y0}, {u0, v0}, b, ink);
-    vertex({x1, y1}, {u1, v1}, t, ink);
-    vertex({x0, y1}, {u0, v1}, t, ink);
+    bool opaque = ink == UiInk::flat && hides_under(b, t);
+    const float z = depth(opaque);
+    vertex({x0, y0}, z, {u0, v0}, b, ink, opaque);
+    vertex({x1, y0}, z, {u1, v0}, b, ink, opaque);
+    vertex({x1, y1}, z, {u1, v1}, t, ink, opaque);
+    vertex({x0, y0}, z, {u0, v0}, b, ink, opaque);
+    vertex({x1, y1}, z, {u1, v1}, t, ink, opaque);
+    vertex({x0, y1}, z, {u0, v1}, t, ink, opaque);
 }
 
 void UiBatch::triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 uva, Vec2 uvb, Vec2 uvc, const Color& color, UiInk ink) {
     if (color.a <= 0.0f) return;
     Color p{color.r * color.a, color.g * color.a, color.b * color.a, color.a};
-    vertex(a, uva, p, ink);
-    vertex(b, uvb, p, ink);
-    vertex(c, uvc, p, ink);
+    bool opaque = ink == UiInk::flat && hides_under(p, p);
+    const float z = depth(opaque);
+    vertex(a, z, uva, p, ink, opaque);
+    vertex(b, z, uvb, p, ink, opaque);
+    vertex(c, z, uvc, p, ink, opaque);
 }
 
-void UiBatch::flush(RenderStats& stats) {
-    if (vertices_.empty()) return;
+void UiBatch::draw_runs(bool opaque, RenderStats& stats) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sprite_texture_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glyph_texture_);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    // Runs of one ink in drawing order, each with its ink's program.
-    for (const Run& r : runs_) {
+    auto draw = [&](const Run& r) {
         const int i = static_cast<int>(r.ink);
+        // Without the opaque pass an opaque part is still drawn unblended: it covers what is
+        // under it either way, and costs less so.
+        if (!opaque_drawn_) r.opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
         glUseProgram(programs_[i]);
         glUniform2f(screen_uniforms_[i], static_cast<float>(width_), static_cast<float>(height_));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
         ++stats.draw_calls;
+        stats.triangles += static_cast<int>(r.count / 3);
+    };
+    if (opaque) {
+        // The nearest first, so that opaque parts over others hide them early.
+        for (auto r = runs_.rbegin(); r != runs_.rend(); ++r)
+            if (r->opaque) draw(*r);
+    } else {
+        // Runs of one ink in drawing order, each with its ink's program.
+        for (const Run& r : runs_)
+            if (!opaque_drawn_ || !r.opaque) draw(r);
     }
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
-    stats.triangles += static_cast<int>(vertices_.size() / 3);
+}
+
+void UiBatch::draw_opaque(RenderStats& stats) {
+    if (depth_.opaque_count() == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    draw_runs(true, stats);
+    glDisable(GL_DEPTH_TEST);
+    opaque_drawn_ = true;
+}
+
+void UiBatch::flush(RenderStats& stats) {
+    if (vertices_.empty()) return;
+    // After draw_opaque() the buffer holds this frame's vertices already.
+    if (!opaque_drawn_) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                     GL_STREAM_DRAW);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (opaque_drawn_) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    draw_runs(false, stats);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     vertices_.clear();
     runs_.clear();
+    opaque_drawn_ = false;
 }
 
 }  // namespace furrow

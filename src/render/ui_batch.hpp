@@ -2,12 +2,15 @@
 // Screen-space triangles gathered over a frame and drawn in order: one vertex buffer for the
 // whole interface, drawn as runs of pictures (from the sprite atlas), of glyphs (from the glyph
 // atlas) and of flat colour, each run one draw call with a program that reads its own atlas alone
-// (or none: under a software renderer a flat pixel costs a third of a looked-up one).
+// (or none: under a software renderer a flat pixel costs a third of a looked-up one). The opaque
+// flat parts can be drawn first, unblended and depth-written, before the 3D scene: then neither
+// the scene nor the interface under them is shaded (render/view/ui_depth.hpp).
 
 #include <vector>
 
 #include "platform/fields.hpp"
 #include "render/gl.hpp"
+#include "render/view/ui_depth.hpp"
 #include "render/view/ui_layout.hpp"
 
 namespace furrow {
@@ -38,22 +41,30 @@ public:
     void quad(const ScreenRect& r, const UvRect& uv, const Color& color, UiInk ink, const ScreenRect* clip = nullptr,
               const Color* top = nullptr);
     void triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 uva, Vec2 uvb, Vec2 uvc, const Color& color, UiInk ink);
-    /// Draws what was gathered (nothing when empty).
+    /// Draws the opaque parts gathered so far, unblended, writing their depths (nearer than
+    /// UiDepth::kSceneNearest); flush() then draws only the rest, depth-tested.
+    void draw_opaque(RenderStats& stats);
+    /// Draws what was gathered (nothing when empty): all of it blended in order, or after
+    /// draw_opaque() the rest, where no opaque part drawn later covers it.
     void flush(RenderStats& stats);
 
 private:
     struct Vertex {
-        float x, y, u, v;
-        float r, g, b, a;  // premultiplied
+        float x, y, z, u, v;  // z: the window depth (UiDepth)
+        float r, g, b, a;     // premultiplied
         float ink;
     };
-    void vertex(Vec2 p, Vec2 uv, const Color& premultiplied, UiInk ink);
+    /// The depth of the next primitive; `opaque` says whether it hides what is under it.
+    float depth(bool& opaque) { return depth_.next(opaque); }
+    void vertex(Vec2 p, float z, Vec2 uv, const Color& premultiplied, UiInk ink, bool opaque);
 
-    // Consecutive vertices of one ink: a run is one draw with that ink's program.
+    // Consecutive vertices of one ink, opaque or not: a run is one draw with that ink's program.
     struct Run {
         UiInk ink;
+        bool opaque;
         std::size_t first, count;
     };
+    void draw_runs(bool opaque, RenderStats& stats);
 
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
@@ -64,6 +75,8 @@ private:
     GLuint sprite_texture_ = 0, glyph_texture_ = 0;
     int width_ = 1, height_ = 1;
     Affine2 transform_;
+    UiDepth depth_;
+    bool opaque_drawn_ = false;
 };
 
 }  // namespace furrow

@@ -47,9 +47,12 @@ struct UiRenderer::Look {
 };
 
 UiRenderer::UiRenderer(const std::filesystem::path& font_dir) : fonts_(font_dir) {
-    // A full glyph cache is emptied mid-frame: what was gathered with it is drawn first.
+    // A full glyph cache is emptied mid-frame: what was gathered with it is drawn first, over
+    // what lies under the interface.
     fonts_.on_full([this] {
-        if (stats_) batch_.flush(*stats_);
+        if (!stats_) return;
+        if (under_) (*under_)();
+        batch_.flush(*stats_);
     });
 }
 
@@ -65,8 +68,10 @@ UiRenderer::Look UiRenderer::look_of(const GameObject& object) const {
     return look;
 }
 
-void UiRenderer::draw(const UiLayout& layout, const UiExtras& extras, RenderStats& stats) {
+void UiRenderer::gather(const UiLayout& layout, const UiExtras& extras, RenderStats& stats,
+                        const std::function<void()>& under) {
     stats_ = &stats;
+    under_ = &under;
     batch_.begin(static_cast<int>(layout.screen.w), static_cast<int>(layout.screen.h), sprites_.texture(),
                  fonts_.texture());
     const float scale = layout.scale;
@@ -97,8 +102,8 @@ void UiRenderer::draw(const UiLayout& layout, const UiExtras& extras, RenderStat
     batch_.set_transform({});
     ads(extras.ads, layout.screen, scale);
     if (!extras.overlay.empty()) overlay(extras.overlay, layout.screen, std::max(scale, 1.0f));
-    batch_.flush(stats);
     stats_ = nullptr;
+    under_ = nullptr;
 }
 
 void UiRenderer::image(const LaidOutWidget& w, const Image& image, const Look& look, float scale) {

@@ -2,9 +2,11 @@
 // Draws the interface in screen space over the scene: the screen fader's cover, then every
 // laid-out widget in order (images with their fill, texts, buttons' pressed and disabled looks,
 // sliders, input fields with a caret), then the ad banners and card, then the frame-time overlay, gathered into one vertex
-// buffer and drawn as runs of pictures and of glyphs.
+// buffer and drawn as runs of pictures and of glyphs. Its opaque parts may be drawn before the
+// scene, which is then not shaded under them.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +46,14 @@ public:
     /// Loads the fonts from `font_dir` and paints the pictures (needs a current GL context).
     explicit UiRenderer(const std::filesystem::path& font_dir);
 
-    void draw(const UiLayout& layout, const UiExtras& extras, RenderStats& stats);
+    /// Gathers the frame's interface and draws none of it, unless the glyph cache fills: then
+    /// `under` draws what lies under the interface (called at most once a frame) and what was
+    /// gathered is drawn over it.
+    void gather(const UiLayout& layout, const UiExtras& extras, RenderStats& stats, const std::function<void()>& under);
+    /// Draws the opaque parts gathered, before what lies under them (UiBatch::draw_opaque).
+    void draw_opaque(RenderStats& stats) { batch_.draw_opaque(stats); }
+    /// Draws the rest of what was gathered, over what lies under it.
+    void finish(RenderStats& stats) { batch_.flush(stats); }
 
 private:
     struct Look;
@@ -64,6 +73,7 @@ private:
     FontAtlas fonts_;
     UiBatch batch_;
     RenderStats* stats_ = nullptr;
+    const std::function<void()>* under_ = nullptr;
 };
 
 }  // namespace furrow
