@@ -1,10 +1,20 @@
 #include "platform/ui/canvas.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/world.hpp"
 
 namespace furrow {
+namespace {
+
+// Equal to the bit, so that a pose left as it is is the very pose it would be set to.
+template <class V>
+bool same_bits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+}  // namespace
 
 float reference_scale(float width, float height) {
     if (width <= 0.0f || height <= 0.0f) return 0.0f;
@@ -15,15 +25,32 @@ void Canvas::on_load() { fit_screen(); }
 
 void Canvas::on_frame() { fit_screen(); }
 
+bool Canvas::under_a_canvas() {
+    const std::uint64_t version = World::current().hierarchy_version();
+    if (checked_at_ != version) {
+        under_a_canvas_ = false;
+        for (Transform* t = transform().parent(); t && !under_a_canvas_; t = t->parent())
+            under_a_canvas_ = t->game_object().get_component<Canvas>() != nullptr;
+        checked_at_ = version;
+    }
+    return under_a_canvas_;
+}
+
 void Canvas::fit_screen() {
-    for (Transform* t = transform().parent(); t; t = t->parent())
-        if (t->game_object().get_component<Canvas>()) return;
+    if (under_a_canvas()) return;
     const DeviceSettings& d = World::current().device();
     float w = static_cast<float>(d.screen_width), h = static_cast<float>(d.screen_height);
     float s = reference_scale(w, h);
-    // A canvas carried by a scene object (the farmer's joystick) still stands square on the screen.
+    const Vec3 centre{w * 0.5f, h * 0.5f, 0.0f};
+    const Quat upright(1.0f, 0.0f, 0.0f, 0.0f);
     Transform& t = transform();
-    t.set_position_and_rotation({w * 0.5f, h * 0.5f, 0.0f}, Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    // A root canvas that already stands so keeps its pose untouched: set again, it would only
+    // make every widget below it work out its world pose anew.
+    if (!t.parent() && same_bits(t.local_position(), centre) && same_bits(t.local_rotation(), upright) &&
+        same_bits(t.local_scale(), Vec3(s, s, 1.0f)))
+        return;
+    // A canvas carried by a scene object (the farmer's joystick) still stands square on the screen.
+    t.set_position_and_rotation(centre, upright);
     Vec3 parent_scale = t.parent() ? t.parent()->lossy_scale() : Vec3(1.0f);
     auto per = [](float want, float parent) { return parent != 0.0f ? want / parent : want; };
     t.set_local_scale({per(s, parent_scale.x), per(s, parent_scale.y), per(1.0f, parent_scale.z)});

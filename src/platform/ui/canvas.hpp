@@ -6,6 +6,9 @@
 // world coordinates of the widgets below it are screen pixels (origin bottom left) and their local
 // positions reference pixels: a widget's Transform moves it on screen beside what its Rect says.
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/behaviour.hpp"
 
 namespace furrow {
@@ -30,6 +33,11 @@ public:
 
 private:
     void fit_screen();
+    /// Whether another canvas is above this one, as of the world's hierarchy version then.
+    bool under_a_canvas();
+
+    bool under_a_canvas_ = false;
+    std::optional<std::uint64_t> checked_at_;
 };
 
 /// A widget's rectangle, in its parent's rectangle. Anchors and pivot are 0..1 of the parent;
