@@ -75,8 +75,9 @@ template <class T>
 void FieldTapeRecorder::take(std::string_view name, T& v) {
     reader_.visit(name, v);
     if (!reader_.error().empty()) return;  // the tape is not kept
+    ++tape_.visits;
     auto it = in_.is_object() ? in_.find(name) : in_.end();
-    tape_.items.push_back({std::string(name), it == in_.end() ? FieldTape::Taken{} : taken_of(*it, v)});
+    if (it != in_.end()) tape_.items.push_back({std::string(name), taken_of(*it, v)});
 }
 
 void FieldTapeRecorder::visit(std::string_view name, bool& v) { take(name, v); }
@@ -123,17 +124,15 @@ void FieldTapePlayer::fail(std::string_view name, const std::string& what) {
 
 template <class T>
 void FieldTapePlayer::play(std::string_view name, T& v) {
-    if (mismatched_) return;
-    if (next_ >= tape_.items.size() || tape_.items[next_].name != name) {
-        mismatched_ = true;
-        return;
-    }
+    ++visits_;
+    // Every key of the file was taken by a field of this name when the tape was made, in this
+    // order: another name is one the file does not set.
+    if (mismatched_ || next_ >= tape_.items.size() || tape_.items[next_].name != name) return;
     apply(tape_.items[next_++].taken, v, name);
 }
 
 template <class T>
 void FieldTapePlayer::apply(const FieldTape::Taken& taken, T& v, std::string_view name) {
-    if (std::holds_alternative<std::monostate>(taken)) return;
     if constexpr (std::is_same_v<T, RefField>) {
         const Json* const* raw = std::get_if<const Json*>(&taken);
         if (!raw) {

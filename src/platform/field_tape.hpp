@@ -32,8 +32,7 @@ public:
     struct Events {
         std::vector<Listener> listeners;
     };
-    /// Nothing (the file does not set the field), a decoded value, a reference's path, a list's
-    /// elements or an event's listeners.
+    /// A decoded value, a reference's path, a list's elements or an event's listeners.
     using Taken =
         std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Color, const Json*, List, Events>;
     struct Item {
@@ -41,7 +40,8 @@ public:
         Taken taken;
     };
 
-    std::vector<Item> items;  // one per visit, in the order the field list visits them
+    std::vector<Item> items;  // the fields the file sets, in the order the field list visits them
+    std::size_t visits = 0;   // how many fields the list visits, set or not
 };
 
 /// Reads a component's fields through `reader` (which reads `in`) and records what each visit took
@@ -91,7 +91,7 @@ public:
     void visit(std::string_view name, UiEvent& v) override;
 
     /// True when the field list's visits, all told, were not the tape's.
-    bool mismatched() const { return mismatched_ || next_ != tape_.items.size(); }
+    bool mismatched() const { return mismatched_ || next_ != tape_.items.size() || visits_ != tape_.visits; }
     const std::string& error() const { return error_; }
 
 private:
@@ -105,7 +105,8 @@ private:
     const FieldTape& tape_;
     const JsonFieldReader::RefDecoder& decode_ref_;
     const JsonFieldReader::TargetDecoder& decode_target_;
-    std::size_t next_ = 0;
+    std::size_t next_ = 0;  // the next item the file sets
+    std::size_t visits_ = 0;
     bool mismatched_ = false;
     std::string error_;
 };

@@ -440,7 +440,7 @@ bool SceneBuilder::add_components(std::string& error) {
             const Json& c = entries[i].def.at("components").at(k);
             p.read = false;
             p.enabled.reset();
-            p.fields.items.clear();
+            p.fields = {};
             JsonFieldReader reader(c, decode_ref, decode_target);
             FieldTapeRecorder recorder(c, reader, p.fields);
             comp->fields(recorder);
