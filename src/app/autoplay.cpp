@@ -84,7 +84,8 @@ private:
 
     World& world() { return game_.world(); }
 
-    GameObject* find(const std::string& name, std::string& why) { return query_object(world(), name, why); }
+    // The same few names are read every frame: their answers are kept while the scene stays.
+    GameObject* find(const std::string& name, std::string& why) { return queries_.find(world(), name, why); }
 
     // "won" or "failed" when the screen shows it, else "".
     std::string outcome(bool can_win) {
@@ -328,6 +329,7 @@ private:
     std::string label_;
     std::ostream& out_;
     StepState state_;
+    ObjectQueries queries_;
     std::map<std::string, int> pointers_;
     std::set<std::string> held_;
     // Whether a step not done says how far it is from done: only in the frame its time runs out,

@@ -75,31 +75,49 @@ private:
     std::string_view field_;
 };
 
-// Follows a reference field named `field` on the object's components (only `type`'s when given).
-GameObject* follow(GameObject& o, std::string_view type, std::string_view field, std::string& error) {
+}  // namespace
+
+// What following `field` from `o` reads: the first of its components (only `type`'s when given)
+// that has a field of that name, whether it is a reference, and where it points.
+ObjectQueries::Look ObjectQueries::look(GameObject& o, std::string_view type, std::string_view field) {
     for (const auto& c : o.components()) {
         if (!type.empty() && type != c->type_name()) continue;
         ReferenceReader reader(field);
         visit_all_fields(*c, reader);
         if (!reader.found) continue;
-        if (!reader.is_reference) {
-            error = std::string(c->type_name()) + "." + std::string(field) + " is not a reference";
-            return nullptr;
-        }
-        if (!reader.target) {
-            error = std::string(c->type_name()) + "." + std::string(field) + " is not set";
-            return nullptr;
-        }
-        // By its path, as a script names it.
-        return by_path(World::current(), object_path(*reader.target));
+        return {c->id(), reader.is_reference, reader.target ? reader.target->id() : ObjectId{}};
     }
-    error = "'" + o.name() + "' has no reference field '" + std::string(field) + "'";
-    return nullptr;
+    return {};
 }
 
-}  // namespace
+namespace {
 
-GameObject* query_object(const World& world, std::string_view query, std::string& error) {
+// Follows a reference field named `field` on the object's components (only `type`'s when given),
+// noting in `steps` what it read.
+GameObject* follow(GameObject& o, std::string_view type, std::string_view field, std::string& error,
+                   std::vector<ObjectQueries::Step>* steps) {
+    const ObjectQueries::Look seen = ObjectQueries::look(o, type, field);
+    if (steps) steps->push_back({o.id(), std::string(type), std::string(field), seen});
+    auto* component = static_cast<Component*>(ObjectDb::get(seen.component));
+    if (!component) {
+        error = "'" + o.name() + "' has no reference field '" + std::string(field) + "'";
+        return nullptr;
+    }
+    if (!seen.is_reference) {
+        error = std::string(component->type_name()) + "." + std::string(field) + " is not a reference";
+        return nullptr;
+    }
+    auto* target = static_cast<GameObject*>(ObjectDb::get(seen.target));
+    if (!target) {
+        error = std::string(component->type_name()) + "." + std::string(field) + " is not set";
+        return nullptr;
+    }
+    // By its path, as a script names it.
+    return by_path(World::current(), object_path(*target));
+}
+
+GameObject* evaluate(const World& world, std::string_view query, std::string& error,
+                     std::vector<ObjectQueries::Step>* steps) {
     error.clear();
     if (query.empty()) {
         error = "empty object name";
@@ -116,12 +134,37 @@ GameObject* query_object(const World& world, std::string_view query, std::string
     while (o && !fields.empty()) {
         std::size_t next = fields.find('.');
         std::string_view field = fields.substr(0, next);
-        o = follow(*o, type, field, error);
+        o = follow(*o, type, field, error, steps);
         type = {};
         fields = next == std::string_view::npos ? std::string_view{} : fields.substr(next + 1);
     }
     if (o) error.clear();
     return o;
+}
+
+}  // namespace
+
+GameObject* query_object(const World& world, std::string_view query, std::string& error) {
+    return evaluate(world, query, error, nullptr);
+}
+
+GameObject* ObjectQueries::find(const World& world, const std::string& query, std::string& error) {
+    const std::uint64_t version = world.lookup_version();
+    auto [it, added] = answers_.try_emplace(query);
+    Answer& a = it->second;
+    bool holds = !added && a.version == version;
+    for (std::size_t i = 0; holds && i < a.steps.size(); ++i) {
+        const Step& s = a.steps[i];
+        auto* from = static_cast<GameObject*>(ObjectDb::get(s.from));
+        holds = from && look(*from, s.type, s.field) == s.seen;
+    }
+    if (!holds) {
+        a.steps.clear();
+        a.found = evaluate(world, query, a.error, &a.steps);
+        a.version = version;
+    }
+    error = a.error;
+    return a.found.get();
 }
 
 }  // namespace furrow

@@ -40,34 +40,40 @@ const auto& find_list(const Map& map, std::string_view key) {
 }  // namespace
 
 void ObjectIndex::add(GameObject& object) {
+    ++changes_;
     join(list_of(names_, object.name()), &object, &GameObject::name_slot_);
     join(list_of(tags_, object.tag()), &object, &GameObject::tag_slot_);
     for (const auto& c : object.components()) component_added(*c);
 }
 
 void ObjectIndex::remove(GameObject& object) {
+    ++changes_;
     for (const auto& c : object.components()) component_removed(*c);
     leave(list_of(names_, object.name()), &object, &GameObject::name_slot_);
     leave(list_of(tags_, object.tag()), &object, &GameObject::tag_slot_);
 }
 
 void ObjectIndex::renamed(GameObject& object, const std::string& old_name) {
+    ++changes_;
     leave(list_of(names_, old_name), &object, &GameObject::name_slot_);
     join(list_of(names_, object.name()), &object, &GameObject::name_slot_);
 }
 
 void ObjectIndex::retagged(GameObject& object, const std::string& old_tag) {
+    ++changes_;
     leave(list_of(tags_, old_tag), &object, &GameObject::tag_slot_);
     join(list_of(tags_, object.tag()), &object, &GameObject::tag_slot_);
 }
 
 void ObjectIndex::component_added(Component& component) {
+    ++changes_;
     join(list_of(type_names_, component.type_name()), &component, &Component::type_slot_);
     for (auto& [type, list] : classes_)
         if (list.matches(component)) list.members.push_back(&component);
 }
 
 void ObjectIndex::component_removed(Component& component) {
+    ++changes_;
     leave(list_of(type_names_, component.type_name()), &component, &Component::type_slot_);
     for (auto& [type, list] : classes_)
         if (auto it = std::find(list.members.begin(), list.members.end(), &component); it != list.members.end()) {

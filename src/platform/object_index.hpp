@@ -4,6 +4,7 @@
 // world's lookups read it instead of walking the scene, so a lookup made every frame costs a hash
 // probe and a look at the few objects that match.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -28,6 +29,10 @@ public:
     void retagged(GameObject& object, const std::string& old_tag);
     void component_added(Component& component);
     void component_removed(Component& component);
+
+    /// Grows whenever a list changes: an object or a component joins or leaves, an object is
+    /// renamed or retagged.
+    std::uint64_t changes() const { return changes_; }
 
     // What matches, in no particular order, in every scene (loaded or not): the world filters.
     const std::vector<GameObject*>& named(std::string_view name) const;
@@ -55,6 +60,7 @@ private:
 
     const std::vector<Component*>& of_class(std::type_index type, Matcher matches) const;
 
+    std::uint64_t changes_ = 0;
     Lists<GameObject> names_;
     Lists<GameObject> tags_;
     Lists<Component> type_names_;

@@ -158,6 +158,9 @@ public:
     /// gains or loses a component: what a behaviour found in the hierarchy stands while it stays.
     /// GameObject::changed_below() tells the same of one object's hierarchy.
     std::uint64_t hierarchy_version() const { return hierarchy_version_; }
+    /// Grows with hierarchy_version() and whenever an object is renamed or retagged: what a lookup
+    /// by path, name, tag or type found stands while it stays.
+    std::uint64_t lookup_version() const { return hierarchy_version_ + index_.changes(); }
     /// Something changed at `at`: the version grows, and so does it for `at` and its parents.
     void hierarchy_changed(GameObject& at);
 
