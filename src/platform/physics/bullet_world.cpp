@@ -124,6 +124,7 @@ BulletWorld::BulletWorld() {
     world_->setGravity(btVector3(0.0f, kDefaultGravity, 0.0f));
     // Static objects keep their bounds; the ones we move get them updated when they move.
     world_->setForceUpdateAllAabbs(false);
+    dispatcher_->setNearCallback(near_callback);
     filter_ = std::make_unique<PairFilter>();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Process-wide hooks of Bullet; they only look at objects and shapes that carry our tag.

@@ -274,6 +274,10 @@ private:
     std::uint64_t step_count_ = 0;
 };
 
+/// Bullet's near callback: works out the contacts of an overlapping pair, except for a trigger
+/// pair that nobody hears (see contact_reports.cpp).
+void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
 /// The Bullet world of the current World, or null.
 BulletWorld* current_bullet_world();
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+
 #include "platform/game_object.hpp"
 #include "platform/physics/bullet_world.hpp"
 #include "platform/world.hpp"
@@ -35,6 +37,45 @@ void collect_receivers(GameObject& o, ReceiverCache& cache, BehaviourCallback ca
         if (const Behaviour* b = r.get(); b && b->has_callback(callback)) out.push_back(r);
 }
 
+// Whether a behaviour of the object may take a trigger report. A class is known to lack a
+// callback once its default has run, so a behaviour counts until all three have.
+bool hears_triggers(GameObject& o, ReceiverCache& cache) {
+    for (const Ref<Behaviour>& r : receivers_of(o, cache))
+        if (const Behaviour* b = r.get(); b && (b->has_callback(BehaviourCallback::trigger_enter) ||
+                                                b->has_callback(BehaviourCallback::trigger_stay) ||
+                                                b->has_callback(BehaviourCallback::trigger_leave)))
+            return true;
+    return false;
+}
+
+// Whether a trigger report about this collider would reach anyone: a behaviour on its object or
+// on its body's.
+bool heard_as_trigger(ColliderState& c) {
+    GameObject& own = c.collider->game_object();
+    if (hears_triggers(own, c.receivers)) return true;
+    return c.body && &c.body->rigid_body->game_object() != &own &&
+           hears_triggers(c.body->rigid_body->game_object(), c.body->receivers);
+}
+
+// The collider a pair's Bullet object reports as, when the object is a single shape.
+ColliderState* single_collider(const btCollisionObject* o) {
+    Actor* a = actor_of(o);
+    if (!a) return nullptr;
+    if (a->kind == Actor::Kind::collider) return static_cast<ColliderState*>(a);
+    auto* b = static_cast<BodyState*>(a);
+    return b->compound || b->parts.empty() ? nullptr : b->parts.front();
+}
+
+// Box with box, and a primitive with a height field: the algorithms whose contact manifold
+// is made with them and goes with them, however often they run.
+bool manifold_lives_with_pair(const btCollisionShape* a, const btCollisionShape* b) {
+    int ta = a->getShapeType(), tb = b->getShapeType();
+    if (ta == BOX_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) return true;
+    if (ta == TERRAIN_SHAPE_PROXYTYPE) return b->isConvex();
+    if (tb == TERRAIN_SHAPE_PROXYTYPE) return a->isConvex();
+    return false;
+}
+
 Collision mirrored(const Collision& c, Collider* this_collider, Collider* other, GameObject* other_object, RigidBody* other_body) {
     Collision m;
     m.collider = other;
@@ -63,6 +104,37 @@ BehaviourCallback callback_of(bool trigger, int kind) {
 }
 
 }  // namespace
+
+// A trigger's contacts only decide its reports (Bullet does not push back, nor join it to an
+// island). When no behaviour on either side takes trigger reports, working them out each step
+// is wasted; the pair keeps its collision algorithm, made as Bullet makes it, so that Bullet's
+// list of contact manifolds stays as it would be, but the algorithm does not run and the
+// manifold stays empty. Only algorithms whose manifold lives as long as the pair qualify.
+void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    ColliderState* c0 = single_collider(o0);
+    ColliderState* c1 = single_collider(o1);
+    bool unheard = c0 && c1 && (c0->trigger || c1->trigger) &&
+                   manifold_lives_with_pair(o0->getCollisionShape(), o1->getCollisionShape()) &&
+                   !heard_as_trigger(*c0) && !heard_as_trigger(*c1);
+    if (!unheard) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (!dispatcher.needsCollision(o0, o1)) return;
+    if (!pair.m_algorithm) {
+        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+        pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    }
+    if (!pair.m_algorithm) return;
+    thread_local btManifoldArray manifolds;
+    manifolds.resizeNoInitialize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i)
+        if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
+}
 
 ColliderState* BulletWorld::collider_at(const btCollisionObject* o, int child) const {
     Actor* a = actor_of(o);

@@ -1,9 +1,10 @@
 // Trigger and collision reports: enter, one stay per physics step, leave; leaves when a collider
 // goes away in any of the ways it can; what a Collision carries; reports for child colliders;
-// errors in handlers; layers; a scene unload.
+// errors in handlers; trigger pairs heard wherever their listener sits; layers; a scene unload.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -323,6 +324,90 @@ TEST(TriggerReports, ReceiversFollowTheComponentsMidContact) {
     EXPECT_EQ(late->trigger_stay, 4);
     EXPECT_EQ(y.crate_probe->trigger_stay, 5);
     EXPECT_EQ(enter_only->enters, 1);
+}
+
+// A kinematic cart on the ground with a trigger (a box) on a child that overlaps the ground and
+// a post. Bullet works out a trigger pair's contacts only while someone may hear them: wherever
+// the listener sits, it hears the whole contact, and one that takes only the leave hears it when
+// the cart drives off, not while the others' defaults have been found to do nothing.
+struct Sensing {
+    World w;
+    GameObject* ground = nullptr;
+    GameObject* post = nullptr;
+    GameObject* cart = nullptr;
+    GameObject* sensor = nullptr;
+
+    Sensing() {
+        ground = w.create("Ground");
+        ground->add_component<TerrainCollider>();
+        post = w.create("Post");
+        post->transform().set_position({1.5f, 0.5f, 0});
+        post->add_component<BoxCollider>();
+        cart = w.create("Cart");
+        cart->transform().set_position({0, 0.5f, 0});
+        cart->add_component<RigidBody>()->is_kinematic = true;
+        sensor = w.create("Sensor", &cart->transform());
+        auto* box = sensor->add_component<BoxCollider>();
+        box->size = {2, 2, 2};
+        box->is_trigger = true;
+    }
+};
+
+struct LeaveOnly : Behaviour {
+    const char* type_name() const override { return "LeaveOnly"; }
+    std::vector<std::string> leaves;
+    void on_trigger_leave(Collider& c) override { leaves.push_back(c.game_object().name()); }
+};
+
+struct HeardCase {
+    const char* name;
+    GameObject* Sensing::*listener;
+    const char* other;  // who the listener hears about
+};
+
+class HeardTriggerPair : public testing::TestWithParam<HeardCase> {};
+
+TEST_P(HeardTriggerPair, IsHeardFromEnterToLeave) {
+    const HeardCase& c = GetParam();
+    Sensing s;
+    GameObject& listener = *(s.*c.listener);
+    auto* probe = listener.add_component<ContactProbe>();
+    run_steps(s.w, 10);
+    EXPECT_EQ(probe->count_of(std::string("trigger_enter:") + c.other), 1);
+    EXPECT_EQ(probe->count_of(std::string("trigger_stay:") + c.other), 9);
+    EXPECT_EQ(probe->trigger_leave, 0);
+    s.cart->transform().set_position({0, 20, 0});
+    run_steps(s.w, 2);
+    EXPECT_EQ(probe->count_of(std::string("trigger_leave:") + c.other), 1);
+}
+
+TEST_P(HeardTriggerPair, ALeaveOnlyListenerHearsTheLeaveWhenItComes) {
+    const HeardCase& c = GetParam();
+    Sensing s;
+    auto* listener = (s.*c.listener)->add_component<LeaveOnly>();
+    run_steps(s.w, 10);
+    EXPECT_TRUE(listener->leaves.empty());
+    s.cart->transform().set_position({0, 20, 0});
+    run_steps(s.w, 2);
+    EXPECT_EQ(std::count(listener->leaves.begin(), listener->leaves.end(), c.other), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Listeners, HeardTriggerPair,
+                         testing::Values(HeardCase{"on_the_ground", &Sensing::ground, "Sensor"},
+                                         HeardCase{"on_the_post", &Sensing::post, "Sensor"},
+                                         HeardCase{"on_the_trigger", &Sensing::sensor, "Ground"},
+                                         HeardCase{"on_the_trigger_body", &Sensing::cart, "Post"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// While nobody hears a trigger pair its contact is not followed, so a listener added meanwhile
+// hears it begin at the next step.
+TEST(TriggerReports, ListenerAddedToAPairNobodyHeardHearsItEnter) {
+    Sensing s;
+    run_steps(s.w, 5);
+    auto* late = s.ground->add_component<ContactProbe>();
+    run_steps(s.w, 3);
+    EXPECT_EQ(late->count_of("trigger_enter:Sensor"), 1);
+    EXPECT_EQ(late->count_of("trigger_stay:Sensor"), 2);
 }
 
 TEST(TriggerReports, DisabledBehavioursStillHearThem) {
