@@ -28,8 +28,19 @@ void BulletWorld::step(float seconds) {
 // others settled: placements and shapes first, then the bodies' poses.
 void BulletWorld::sync_before_step() {
     apply_pending();
+    // The colliders lie all over memory: what the next ones read is fetched while this one syncs.
     std::size_t n = own_colliders_.size();
-    for (std::size_t i = 0; i < n; ++i) sync_own_collider(*own_colliders_[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 4 < n) __builtin_prefetch(own_colliders_[i + 4]);
+        if (i + 2 < n) {
+            const ColliderState& next = *own_colliders_[i + 2];
+            __builtin_prefetch(next.collider);
+            __builtin_prefetch(next.owner);
+            const char* t = reinterpret_cast<const char*>(next.transform);
+            for (std::size_t at = 0; at < sizeof(Transform); at += 64) __builtin_prefetch(t + at);
+        }
+        sync_own_collider(*own_colliders_[i]);
+    }
     for (BodyState* b : body_order_) sync_parts(*b);
     for (ColliderState* s : rehome_later_) rehome(*s);
     rehome_later_.clear();
@@ -131,8 +142,7 @@ void BulletWorld::sync_pose(BodyState& b) {
 // A collider whose transform has kept its pose since it was last found in place only has its
 // settings and layer looked at.
 void BulletWorld::sync_own_collider(ColliderState& s) {
-    Collider& c = *s.collider;
-    Transform& t = c.transform();
+    Transform& t = *s.transform;
     std::uint64_t version = t.pose_version();
     bool in_place = s.object && version == s.placed_version;
     if (in_place ? collider_settings_changed_but_scale(s) : collider_settings_changed(s)) {
@@ -140,7 +150,7 @@ void BulletWorld::sync_own_collider(ColliderState& s) {
         return;
     }
     if (!s.object) return;
-    if (c.game_object().layer() != s.built.layer) {
+    if (s.owner->layer() != s.built.layer) {
         refresh_layers(s);
         remove_from_world(*s.object, false);
         add_to_world(*s.object, false);

@@ -177,6 +177,8 @@ void BulletWorld::add_collider(Collider& c) {
     if (c.state_) return;
     auto s = std::make_unique<ColliderState>();
     s->collider = &c;
+    s->owner = &c.game_object();
+    s->transform = &c.transform();
     s->serial = next_serial_++;
     c.state_ = s.get();
     colliders_[s->serial] = std::move(s);

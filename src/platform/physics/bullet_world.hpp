@@ -85,6 +85,8 @@ struct ColliderBuild {
 struct ColliderState : Actor {
     ColliderState() : Actor(Kind::collider) {}
     Collider* collider = nullptr;
+    GameObject* owner = nullptr;                // its object and that object's transform, at hand
+    Transform* transform = nullptr;             // for the sync that visits every collider each step
     std::uint64_t serial = 0;                   // creation order: keys pairs and orders reports
     BodyState* part_of = nullptr;               // a solid part of this body's shape
     std::unique_ptr<btCollisionShape> shape;    // null when the settings make no shape

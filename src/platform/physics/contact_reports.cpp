@@ -51,7 +51,7 @@ bool hears_triggers(GameObject& o, ReceiverCache& cache) {
 // Whether a trigger report about this collider would reach anyone: a behaviour on its object or
 // on its body's.
 bool heard_as_trigger(ColliderState& c) {
-    GameObject& own = c.collider->game_object();
+    GameObject& own = *c.owner;
     if (hears_triggers(own, c.receivers)) return true;
     return c.body && &c.body->rigid_body->game_object() != &own &&
            hears_triggers(c.body->rigid_body->game_object(), c.body->receivers);
