@@ -39,21 +39,24 @@ bool Canvas::under_a_canvas() {
 void Canvas::fit_screen() {
     if (under_a_canvas()) return;
     const DeviceSettings& d = World::current().device();
+    Transform& t = transform();
+    const Transform* parent = t.parent();
+    const std::uint64_t parent_pose = parent ? parent->pose_version() : 0;
+    // Worked out again from the same screen and the same parent pose, the fit would be the pose
+    // the canvas still has: it is left untouched, and its widgets keep their world poses.
+    if (fit_ && fit_->width == d.screen_width && fit_->height == d.screen_height && fit_->parent == parent &&
+        fit_->parent_pose == parent_pose && same_bits(t.local_position(), fit_->position) &&
+        same_bits(t.local_rotation(), fit_->rotation) && same_bits(t.local_scale(), fit_->scale))
+        return;
     float w = static_cast<float>(d.screen_width), h = static_cast<float>(d.screen_height);
     float s = reference_scale(w, h);
-    const Vec3 centre{w * 0.5f, h * 0.5f, 0.0f};
-    const Quat upright(1.0f, 0.0f, 0.0f, 0.0f);
-    Transform& t = transform();
-    // A root canvas that already stands so keeps its pose untouched: set again, it would only
-    // make every widget below it work out its world pose anew.
-    if (!t.parent() && same_bits(t.local_position(), centre) && same_bits(t.local_rotation(), upright) &&
-        same_bits(t.local_scale(), Vec3(s, s, 1.0f)))
-        return;
     // A canvas carried by a scene object (the farmer's joystick) still stands square on the screen.
-    t.set_position_and_rotation(centre, upright);
-    Vec3 parent_scale = t.parent() ? t.parent()->lossy_scale() : Vec3(1.0f);
+    t.set_position_and_rotation({w * 0.5f, h * 0.5f, 0.0f}, Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    Vec3 parent_scale = parent ? parent->lossy_scale() : Vec3(1.0f);
     auto per = [](float want, float parent) { return parent != 0.0f ? want / parent : want; };
     t.set_local_scale({per(s, parent_scale.x), per(s, parent_scale.y), per(1.0f, parent_scale.z)});
+    fit_ = Fit{d.screen_width,     d.screen_height,    parent,         parent_pose,
+               t.local_position(), t.local_rotation(), t.local_scale()};
 }
 
 void Canvas::fields(FieldVisitor& v) { v("sort_order", sort_order); }

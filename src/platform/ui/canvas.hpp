@@ -38,6 +38,17 @@ private:
 
     bool under_a_canvas_ = false;
     std::optional<std::uint64_t> checked_at_;
+    // The last fit: what it was worked out from (the screen, the parent and its pose's version)
+    // and the local pose it gave.
+    struct Fit {
+        int width = 0, height = 0;
+        const Transform* parent = nullptr;
+        std::uint64_t parent_pose = 0;
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+    };
+    std::optional<Fit> fit_;
 };
 
 /// A widget's rectangle, in its parent's rectangle. Anchors and pivot are 0..1 of the parent;

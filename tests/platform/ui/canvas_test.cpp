@@ -1,7 +1,10 @@
 // A root canvas stands at the screen's centre at the screen's scale, frame after frame: after the
-// screen is resized, after something else moved it, and when it leaves or joins another canvas.
+// screen is resized, after something else moved it or the object carrying it, and when it leaves
+// or joins another canvas.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "platform/log.hpp"
 #include "platform/ui/canvas.hpp"
@@ -69,6 +72,23 @@ TEST_F(CanvasFit, ACanvasUnderAnotherFitsOnlyOnceItIsARoot) {
     world.destroy_now(outer->get_component<Canvas>());
     frame();
     expect_fitted(*inner, 1280, 720);
+}
+
+TEST_F(CanvasFit, ACanvasCarriedByAMovingObjectStaysSquareOnTheScreen) {
+    GameObject* farmer = world.create("Farmer");
+    GameObject* hud = world.create("JoystickHUD", &farmer->transform());
+    hud->add_component<Canvas>();
+    frame();
+    expect_fitted(*hud, 1280, 720);
+    for (int step = 1; step <= 3; ++step) {
+        farmer->transform().set_position({3.0f * step, 0.0f, 7.0f});
+        farmer->transform().set_rotation(quat_from_euler({0.0f, 40.0f * step, 0.0f}));
+        farmer->transform().set_local_scale(Vec3(1.0f + step));
+        frame();
+        expect_fitted(*hud, 1280, 720);
+        const Quat turned = hud->transform().rotation();
+        EXPECT_NEAR(std::abs(turned.w), 1.0f, 1e-4f) << "square on the screen, step " << step;
+    }
 }
 
 }  // namespace
