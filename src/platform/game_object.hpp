@@ -64,6 +64,8 @@ public:
     }
     /// Takes ownership; a behaviour added to an active object gets its load and enable callbacks.
     Component* add_component(std::unique_ptr<Component> component);
+    /// Room for `count` components in all (the transform included), for a builder that knows.
+    void reserve_components(std::size_t count) { components_.reserve(count); }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     /// Calls the named operation on every behaviour of this object that has it. No receiver at all

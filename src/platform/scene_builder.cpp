@@ -388,6 +388,7 @@ bool SceneBuilder::add_components(std::string& error) {
         ScenePlan::Entry& s = entries[i];
         if (!s.components && !read_component_types(s, i, error)) return false;
         GameObject* object = objects_[i];
+        object->reserve_components(1 + s.components->size());
         for (const ScenePlan::PreparedComponent& p : *s.components)
             made.push_back(p.type ? object->add_component(p.type->create()) : &object->transform());
     }
