@@ -150,9 +150,8 @@ GameObject* query_object(const World& world, std::string_view query, std::string
 
 GameObject* ObjectQueries::find(const World& world, const std::string& query, std::string& error) {
     const std::uint64_t version = world.lookup_version();
-    auto [it, added] = answers_.try_emplace(query);
-    Answer& a = it->second;
-    bool holds = !added && a.version == version;
+    Answer& a = answers_[&query];
+    bool holds = a.asked && a.version == version && a.query == query;
     for (std::size_t i = 0; holds && i < a.steps.size(); ++i) {
         const Step& s = a.steps[i];
         auto* from = static_cast<GameObject*>(ObjectDb::get(s.from));
@@ -162,6 +161,8 @@ GameObject* ObjectQueries::find(const World& world, const std::string& query, st
         a.steps.clear();
         a.found = evaluate(world, query, a.error, &a.steps);
         a.version = version;
+        if (a.query != query) a.query = query;
+        a.asked = true;
     }
     error = a.error;
     return a.found.get();

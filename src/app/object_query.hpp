@@ -25,6 +25,8 @@ GameObject* query_object(const World& world, std::string_view query, std::string
 /// points where it did, so that asking again costs a look at those fields.
 class ObjectQueries {
 public:
+    /// Answers are kept by the query's string (best one that lives as long as this does, such as a
+    /// plan's), and its text is checked on each use.
     GameObject* find(const World& world, const std::string& query, std::string& error);
 
     /// What following a field read: the component that has it (none: no such field), whether it
@@ -46,12 +48,14 @@ public:
 
 private:
     struct Answer {
+        bool asked = false;
+        std::string query;
         std::uint64_t version = 0;
         std::vector<Step> steps;
         Ref<GameObject> found;
         std::string error;
     };
-    std::unordered_map<std::string, Answer> answers_;
+    std::unordered_map<const std::string*, Answer> answers_;
 };
 
 }  // namespace furrow

@@ -81,5 +81,19 @@ TEST(ObjectQueries, AKeptAnswerGoesWithWhatItRestsOn) {
     }
 }
 
+// Answers are kept by the query's string: one that now says something else is asked afresh.
+TEST(ObjectQueries, AQueryWhoseTextChangedIsAskedAfresh) {
+    log_set_echo(false);
+    Yard y;
+    ObjectQueries kept;
+    std::string query = "Barn", error;
+    EXPECT_EQ(kept.find(y.world, query, error), y.barn);
+    query = "Shed";
+    EXPECT_EQ(kept.find(y.world, query, error), y.shed);
+    query = "";
+    EXPECT_EQ(kept.find(y.world, query, error), nullptr);
+    EXPECT_EQ(error, "empty object name");
+}
+
 }  // namespace
 }  // namespace furrow
