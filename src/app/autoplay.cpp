@@ -238,6 +238,26 @@ private:
         return true;
     }
 
+    // A drive_to step's controls, taken from its map once for all its frames.
+    struct Drive {
+        const AutoplayStep* step = nullptr;
+        const std::string* machine = nullptr;
+        const std::string* left = nullptr;
+        const std::string* right = nullptr;
+        const std::string* pedal = nullptr;
+        std::string speed_component, speed_field;  // "COMPONENT.FIELD" that reads the speed, if any
+    };
+    const Drive& drive_controls(const AutoplayStep& s) {
+        if (drive_.step == &s) return drive_;
+        drive_ = {&s, &s.controls.at("machine"), &s.controls.at("left"), &s.controls.at("right"), &s.controls.at("pedal"), {}, {}};
+        const std::string speed = s.controls.count("speed") ? s.controls.at("speed") : "VehicleController.speed";
+        if (std::size_t dot = speed.find('.'); dot != std::string::npos) {
+            drive_.speed_component = speed.substr(0, dot);
+            drive_.speed_field = speed.substr(dot + 1);
+        }
+        return drive_;
+    }
+
     // One frame's worth of a step: true when it is done, else why it is not yet.
     bool tick(const AutoplayStep& s, std::string& why) {
         using A = AutoplayStep::Action;
@@ -272,30 +292,29 @@ private:
         case A::wait_until:
             return all_hold(s.until, why);
         case A::drive_to: {
+            const Drive& c = drive_controls(s);
             if (!s.until.empty() && all_hold(s.until, why)) {
-                hold(s.controls.at("left"), false);
-                hold(s.controls.at("right"), false);
+                hold(*c.left, false);
+                hold(*c.right, false);
                 return true;
             }
             SteerView v;
             Vec3 target;
-            if (!view_of(s.controls.at("machine"), v, why) || !target_point(s.to, target, why)) return false;
-            std::string speed = s.controls.count("speed") ? s.controls.at("speed") : "VehicleController.speed";
-            std::size_t dot = speed.find('.');
-            if (dot != std::string::npos) {
+            if (!view_of(*c.machine, v, why) || !target_point(s.to, target, why)) return false;
+            if (!c.speed_component.empty()) {
                 std::string ignore;
-                std::optional<Json> sv = read_field(s.controls.at("machine"), speed.substr(0, dot), speed.substr(dot + 1), ignore);
+                std::optional<Json> sv = read_field(*c.machine, c.speed_component, c.speed_field, ignore);
                 if (sv && sv->is_number()) v.speed = sv->get<float>();
             }
             DriveControls d = drive_towards(v, target, s.radius, s.max_speed);
-            const std::string& left = s.controls.at("left");
-            const std::string& right = s.controls.at("right");
+            const std::string& left = *c.left;
+            const std::string& right = *c.right;
             if (d.arrived) {
                 hold(left, false);
                 hold(right, false);
                 return true;
             }
-            why = hold(s.controls.at("pedal"), d.pedal);
+            why = hold(*c.pedal, d.pedal);
             if (why.empty()) why = hold(left, d.steer < 0);
             if (why.empty()) why = hold(right, d.steer > 0);
             if (why.empty() && explain_)
@@ -329,6 +348,7 @@ private:
     std::string label_;
     std::ostream& out_;
     StepState state_;
+    Drive drive_;
     ObjectQueries queries_;
     std::map<std::string, int> pointers_;
     std::set<std::string> held_;
