@@ -639,9 +639,13 @@ void World::frame(float real_seconds) {
     run_posted();
 
     run_first_frames();
-    const auto physics_start = std::chrono::steady_clock::now();
-    run_physics(time_.delta_time);
-    physics_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - physics_start).count();
+    if (measure_physics_) {
+        const auto physics_start = std::chrono::steady_clock::now();
+        run_physics(time_.delta_time);
+        physics_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - physics_start).count();
+    } else {
+        run_physics(time_.delta_time);
+    }
     run_first_frames();
     each_listening(Callback::frame, behaviours_.size(), "on_frame", [](Behaviour& b) { b.on_frame(); });
     run_due();

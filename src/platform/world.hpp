@@ -180,8 +180,10 @@ public:
     const std::string& last_scene_load_error() const { return last_scene_load_error_; }
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
-    /// Wall-clock seconds the last frame spent in its physics steps (for the frame-time overlay).
+    /// Wall-clock seconds the last frame spent in its physics steps (for the frame-time overlay),
+    /// once measuring is switched on; 0 until then.
     double physics_seconds() const { return physics_seconds_; }
+    void measure_physics_seconds(bool on) { measure_physics_ = on; }
 
     /// Runs one frame of `real_seconds` real time.
     void frame(float real_seconds);
@@ -300,6 +302,7 @@ private:
     std::vector<PendingAsync> async_loads_;
     double physics_accumulator_ = 0.0;
     double physics_seconds_ = 0.0;
+    bool measure_physics_ = false;
     bool quit_requested_ = false;
 };
 

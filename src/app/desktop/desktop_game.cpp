@@ -588,6 +588,7 @@ int DesktopGame::run() {
         return 1;
     }
     game_->world().set_render_hook([this] { draw(); });
+    game_->world().measure_physics_seconds(true);  // for the frame-time overlay
     install_services();
     if (desktop_.screenshot_dir) return screenshots();
     audio_ = std::make_unique<DesktopAudio>();
