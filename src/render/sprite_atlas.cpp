@@ -14,47 +14,13 @@ namespace {
 constexpr int kAtlasSize = 1024;
 constexpr int kPadding = 2;  // empty pixels between pictures, so filtering never bleeds
 
-std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-// Whether the texels a filtered lookup of the picture's middle can reach (the middle slice and
-// one texel round it; the whole picture without an edge) are the same along each row, and the
-// rows go evenly from the first to the last (to a byte); then the colours a lookup finds at the
-// slice's bottom and top edges, straight.
-bool flat_middle(const SpriteImage& image, Color& bottom, Color& top) {
-    const int in = image.border > 0 ? image.border - 1 : 0;
-    const int x1 = image.width - in, y1 = image.height - in;
-    if (x1 - in <= 0 || y1 - in <= 0) return false;
-    using Bytes = std::array<std::uint8_t, 4>;
-    auto bytes = [&](int x, int y) {
-        const Color& c = image.pixels[static_cast<std::size_t>(y * image.width + x)];
-        return Bytes{to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
-    };
-    const Bytes first = bytes(in, in), last = bytes(in, y1 - 1);
-    // Premultiplied, as the texture holds it, at a height in texel rows from the first one.
-    auto at = [&](float rows) {
-        const float t = y1 - 1 > in ? rows / static_cast<float>(y1 - 1 - in) : 0.0f;
-        Color c;
-        for (int k = 0; k < 4; ++k) c[k] = (static_cast<float>(first[k]) + (last[k] - first[k]) * t) / 255.0f;
-        return c;
-    };
-    for (int y = in; y < y1; ++y) {
-        const Bytes row = bytes(in, y);
-        const Color even = at(static_cast<float>(y - in));
-        for (int k = 0; k < 4; ++k)
-            if (std::abs(row[k] / 255.0f - even[k]) > 1.01f / 255.0f) return false;
-        for (int x = in; x < x1; ++x)
-            if (bytes(x, y) != row) return false;
-    }
-    auto straight = [](const Color& c) {
-        auto un = [&](float v) { return c.a > 0.0f ? std::min(1.0f, v / c.a) : 0.0f; };
-        return Color{un(c.r), un(c.g), un(c.b), c.a};
-    };
-    // A lookup at the slice's edge (texel row `border`, whose centre is half a row up) finds the
-    // rows either side halved; without an edge the picture is one colour.
-    const float edge = image.border > 0 ? 0.5f : 0.0f;
-    bottom = straight(at(edge));
-    top = straight(at(static_cast<float>(y1 - 1 - in) - edge));
-    return true;
+// The picture's texels, as the atlas holds them.
+TexelImage texels_of(const SpriteImage& image) {
+    TexelImage out{image.width, image.height, {}};
+    out.texels.reserve(image.pixels.size());
+    for (const Color& c : image.pixels)
+        out.texels.push_back({to_texel_byte(c.r), to_texel_byte(c.g), to_texel_byte(c.b), to_texel_byte(c.a)});
+    return out;
 }
 
 }  // namespace
@@ -71,24 +37,29 @@ SpriteAtlas::SpriteAtlas() {
     for (const SpriteImage* image : order) {
         if (x + image->width + kPadding > kAtlasSize) x = kPadding, y += shelf + kPadding, shelf = 0;
         if (y + image->height + kPadding > kAtlasSize) throw std::runtime_error("the sprite atlas is too small");
+        const TexelImage texels = texels_of(*image);
         for (int row = 0; row < image->height; ++row)
-            for (int col = 0; col < image->width; ++col) {
-                const Color& c = image->pixels[static_cast<std::size_t>(row * image->width + col)];
-                std::uint8_t* d = &pixels[static_cast<std::size_t>(((y + row) * kAtlasSize + x + col) * 4)];
-                for (int k = 0; k < 4; ++k) d[k] = to_byte(c[k]);
-            }
+            for (int col = 0; col < image->width; ++col)
+                std::copy_n(texels.at(col, row).data(), 4,
+                            &pixels[static_cast<std::size_t>(((y + row) * kAtlasSize + x + col) * 4)]);
         Sprite s;
         // Plain squares are sampled at their middle only, so their edges never blur.
         bool flat = image->width <= 4;
         float inset = flat ? 1.5f : 0.0f;
         s.uv = {(x + inset) * inv, (y + inset) * inv, (x + image->width - inset) * inv,
                 (y + image->height - inset) * inv};
+        const float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
+        s.whole = slice_shade(texels, inset, w - inset, inset, h - inset);
         if (!flat) {
             s.border_uv_x = static_cast<float>(image->border) * inv;
             s.border_uv_y = static_cast<float>(image->border) * inv;
             s.screen_border = image->screen_border;
+            const float b = static_cast<float>(image->border);
+            const float xs[4] = {0.0f, b, w - b, w}, ys[4] = {0.0f, b, h - b, h};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    s.slices[j * 3 + i] = slice_shade(texels, xs[i], xs[i + 1], ys[j], ys[j + 1]);
         }
-        s.flat_middle = flat_middle(*image, s.middle_bottom, s.middle_top);
         sprites_[image->name] = s;
         x += image->width + kPadding;
         shelf = std::max(shelf, image->height);
@@ -114,27 +85,36 @@ const Sprite& SpriteAtlas::get(std::string_view name) const {
 
 void SpriteAtlas::draw(UiBatch& batch, const Sprite& s, const ScreenRect& r, float scale, const Color& color,
                        const ScreenRect* clip) const {
-    float edge = std::min({s.screen_border * scale, r.w * 0.5f, r.h * 0.5f});
-    auto tinted = [&](const Color& c) { return Color{c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a}; };
-    const Color flat_bottom = tinted(s.middle_bottom), flat_top = tinted(s.middle_top);
+    const Color tint{color.r * color.a, color.g * color.a, color.b * color.a, color.a};  // premultiplied, as texels are
+    // One slice: looked up, or as bands between its knots.
+    auto slice = [&](const SliceShade& shade, const ScreenRect& on, const UvRect& uv) {
+        if (shade.along == SliceShade::Along::texture) {
+            batch.quad(on, uv, color, UiInk::sprite, clip);
+            return;
+        }
+        const bool across = shade.along == SliceShade::Along::across;
+        const float start = across ? on.x : on.y, length = across ? on.w : on.h;
+        for (std::size_t k = 0; k + 1 < shade.knots.size(); ++k) {
+            const ShadeKnot &a = shade.knots[k], &b = shade.knots[k + 1];
+            const float p0 = start + length * a.at, p1 = start + length * b.at;
+            const ScreenRect band = across ? ScreenRect{p0, on.y, p1 - p0, on.h} : ScreenRect{on.x, p0, on.w, p1 - p0};
+            batch.shaded(band, a.color * tint, b.color * tint, across, clip);
+        }
+    };
+    const float edge = std::min({s.screen_border * scale, r.w * 0.5f, r.h * 0.5f});
     if (edge <= 0.0f || s.border_uv_x <= 0.0f) {
-        // Stretched whole: flat only when the picture has no edge.
-        if (s.flat_middle && s.border_uv_x <= 0.0f) batch.quad(r, s.uv, flat_bottom, UiInk::flat, clip, &flat_top);
-        else batch.quad(r, s.uv, color, UiInk::sprite, clip);
+        slice(s.whole, r, s.uv);
         return;
     }
     // The slices' corners: on screen and in the texture.
-    float xs[4] = {r.x, r.x + edge, r.x + r.w - edge, r.x + r.w};
-    float ys[4] = {r.y, r.y + edge, r.y + r.h - edge, r.y + r.h};
-    float us[4] = {s.uv.u0, s.uv.u0 + s.border_uv_x, s.uv.u1 - s.border_uv_x, s.uv.u1};
-    float vs[4] = {s.uv.v0, s.uv.v0 + s.border_uv_y, s.uv.v1 - s.border_uv_y, s.uv.v1};
+    const float xs[4] = {r.x, r.x + edge, r.x + r.w - edge, r.x + r.w};
+    const float ys[4] = {r.y, r.y + edge, r.y + r.h - edge, r.y + r.h};
+    const float us[4] = {s.uv.u0, s.uv.u0 + s.border_uv_x, s.uv.u1 - s.border_uv_x, s.uv.u1};
+    const float vs[4] = {s.uv.v0, s.uv.v0 + s.border_uv_y, s.uv.v1 - s.border_uv_y, s.uv.v1};
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            const bool middle = i == 1 && j == 1 && s.flat_middle;
-            batch.quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1], vs[j + 1]},
-                       middle ? flat_bottom : color, middle ? UiInk::flat : UiInk::sprite, clip,
-                       middle ? &flat_top : nullptr);
-        }
+        for (int i = 0; i < 3; ++i)
+            slice(s.slices[j * 3 + i], {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                  {us[i], vs[j], us[i + 1], vs[j + 1]});
 }
 
 }  // namespace furrow

@@ -1,15 +1,18 @@
 #pragma once
 // The interface's pictures packed into one texture, looked up by name, and drawn into the batch:
-// nine-sliced where the picture has an edge, so corners keep their shape at any size. Where what
-// is drawn is one colour throughout or shades evenly from bottom to top (a plain square, a panel's
-// middle), it is drawn flat, without the texture lookup, to the same pixels.
+// nine-sliced where the picture has an edge, so corners keep their shape at any size. Where a
+// slice's texels are alike along its rows or its columns (a plain square, a panel's middle and
+// edges, a button's face), it is drawn as bands of flat colour, without the texture lookup, to
+// the same pixels (render/view/sprite_shading.hpp); only corners and the like are looked up.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "render/gl.hpp"
 #include "render/ui_batch.hpp"
+#include "render/view/sprite_shading.hpp"
 
 namespace furrow {
 
@@ -17,11 +20,10 @@ struct Sprite {
     UvRect uv;
     float border_uv_x = 0.0f, border_uv_y = 0.0f;  // the nine-slice edge in texture units
     float screen_border = 0.0f;                    // and on screen, in reference pixels
-    /// The middle slice (the whole picture when it has no edge) samples, wherever it is filtered,
-    /// a colour that goes evenly from `middle_bottom` at its bottom edge to `middle_top` at its top
-    /// (the same for one colour throughout), straight (not premultiplied).
-    bool flat_middle = false;
-    Color middle_bottom{1.0f}, middle_top{1.0f};
+    /// How the nine slices shade, left to right from the bottom row up (with an edge), and how
+    /// the picture shades stretched whole.
+    std::array<SliceShade, 9> slices;
+    SliceShade whole;
 };
 
 class SpriteAtlas {

@@ -118,11 +118,20 @@ void UiBatch::vertex(Vec2 p, float z, Vec2 uv, const Color& c, UiInk ink, bool o
     vertices_.push_back({p.x, p.y, z, uv.x, uv.y, c.r, c.g, c.b, c.a, static_cast<float>(ink)});
 }
 
-void UiBatch::quad(const ScreenRect& r, const UvRect& uv, const Color& color, UiInk ink, const ScreenRect* clip,
-                   const Color* top) {
+void UiBatch::quad(const ScreenRect& r, const UvRect& uv, const Color& color, UiInk ink, const ScreenRect* clip) {
+    const Color p{color.r * color.a, color.g * color.a, color.b * color.a, color.a};
+    put(r, uv, p, p, false, ink, clip);
+}
+
+void UiBatch::shaded(const ScreenRect& r, const Color& from, const Color& to, bool across, const ScreenRect* clip) {
+    put(r, {0.0f, 0.0f, 0.0f, 0.0f}, from, to, across, UiInk::flat, clip);
+}
+
+void UiBatch::put(const ScreenRect& r, const UvRect& uv, const Color& from, const Color& to, bool across, UiInk ink,
+                  const ScreenRect* clip) {
     float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
     float u0 = uv.u0, v0 = uv.v0, u1 = uv.u1, v1 = uv.v1;
-    // The colour's share of the way up, cut alike.
+    // The colour's share of the way from `from` to `to`, cut alike.
     float s0 = 0.0f, s1 = 1.0f;
     if (clip) {
         auto cut = [](float& a0, float& a1, float& t0, float& t1, float lo, float hi) {
@@ -132,24 +141,30 @@ void UiBatch::quad(const ScreenRect& r, const UvRect& uv, const Color& color, Ui
             float s0 = t0 + (t1 - t0) * (n0 - a0) / span, s1 = t0 + (t1 - t0) * (n1 - a0) / span;
             a0 = n0, a1 = n1, t0 = s0, t1 = s1;
         };
+        const float x0_ = x0, x1_ = x1, y0_ = y0, y1_ = y1;
         cut(x0, x1, u0, u1, clip->x, clip->x + clip->w);
-        float y0_ = y0, y1_ = y1;
         cut(y0, y1, v0, v1, clip->y, clip->y + clip->h);
-        cut(y0_, y1_, s0, s1, clip->y, clip->y + clip->h);
+        if (across) {
+            float a0 = x0_, a1 = x1_;
+            cut(a0, a1, s0, s1, clip->x, clip->x + clip->w);
+        } else {
+            float a0 = y0_, a1 = y1_;
+            cut(a0, a1, s0, s1, clip->y, clip->y + clip->h);
+        }
     }
-    const Color upper = top ? *top : color;
-    if (x1 <= x0 || y1 <= y0 || (color.a <= 0.0f && upper.a <= 0.0f)) return;
-    auto premultiplied = [](const Color& c) { return Color{c.r * c.a, c.g * c.a, c.b * c.a, c.a}; };
-    const Color pb = premultiplied(color), pt = premultiplied(upper);
-    const Color b = pb + (pt - pb) * s0, t = pb + (pt - pb) * s1;
-    bool opaque = ink == UiInk::flat && hides_under(b, t);
+    if (x1 <= x0 || y1 <= y0 || (from.a <= 0.0f && to.a <= 0.0f)) return;
+    // The colours at the start and the end of the way, and so at each corner.
+    const Color a = from + (to - from) * s0, b = from + (to - from) * s1;
+    const Color& bottom_right = across ? b : a;
+    const Color& top_left = across ? a : b;
+    bool opaque = ink == UiInk::flat && hides_under(a, b);
     const float z = depth(opaque);
-    vertex({x0, y0}, z, {u0, v0}, b, ink, opaque);
-    vertex({x1, y0}, z, {u1, v0}, b, ink, opaque);
-    vertex({x1, y1}, z, {u1, v1}, t, ink, opaque);
-    vertex({x0, y0}, z, {u0, v0}, b, ink, opaque);
-    vertex({x1, y1}, z, {u1, v1}, t, ink, opaque);
-    vertex({x0, y1}, z, {u0, v1}, t, ink, opaque);
+    vertex({x0, y0}, z, {u0, v0}, a, ink, opaque);
+    vertex({x1, y0}, z, {u1, v0}, bottom_right, ink, opaque);
+    vertex({x1, y1}, z, {u1, v1}, b, ink, opaque);
+    vertex({x0, y0}, z, {u0, v0}, a, ink, opaque);
+    vertex({x1, y1}, z, {u1, v1}, b, ink, opaque);
+    vertex({x0, y1}, z, {u0, v1}, top_left, ink, opaque);
 }
 
 void UiBatch::triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 uva, Vec2 uvb, Vec2 uvc, const Color& color, UiInk ink) {

@@ -36,10 +36,12 @@ public:
     /// Where what follows lands on screen: positions given to quad() and triangle() are in the
     /// frame this maps to window pixels.
     void set_transform(const Affine2& t) { transform_ = t; }
-    /// A rectangle, cut to `clip` (same frame) with its texture coordinates cut alike; with `top`,
-    /// its colour goes evenly from `color` at the bottom edge to `top` at the top one.
-    void quad(const ScreenRect& r, const UvRect& uv, const Color& color, UiInk ink, const ScreenRect* clip = nullptr,
-              const Color* top = nullptr);
+    /// A rectangle, cut to `clip` (same frame) with its texture coordinates cut alike.
+    void quad(const ScreenRect& r, const UvRect& uv, const Color& color, UiInk ink, const ScreenRect* clip = nullptr);
+    /// A flat rectangle whose colour goes evenly from `from` at its bottom edge to `to` at its top
+    /// one (`across`: from its left edge to its right one), both premultiplied; cut to `clip`
+    /// with its colours cut alike.
+    void shaded(const ScreenRect& r, const Color& from, const Color& to, bool across, const ScreenRect* clip = nullptr);
     void triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 uva, Vec2 uvb, Vec2 uvc, const Color& color, UiInk ink);
     /// Draws the opaque parts gathered so far, unblended, writing their depths (nearer than
     /// UiDepth::kSceneNearest); flush() then draws only the rest, depth-tested.
@@ -57,6 +59,9 @@ private:
     /// The depth of the next primitive; `opaque` says whether it hides what is under it.
     float depth(bool& opaque) { return depth_.next(opaque); }
     void vertex(Vec2 p, float z, Vec2 uv, const Color& premultiplied, UiInk ink, bool opaque);
+    /// A rectangle whose premultiplied colour goes from `from` to `to` up it (or `across` it).
+    void put(const ScreenRect& r, const UvRect& uv, const Color& from, const Color& to, bool across, UiInk ink,
+             const ScreenRect* clip);
 
     // Consecutive vertices of one ink, opaque or not: a run is one draw with that ink's program.
     struct Run {
