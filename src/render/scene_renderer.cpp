@@ -132,25 +132,14 @@ precision mediump float;
 void main() {}
 )";
 
-// The sky: a grid over the screen whose corners work out their colour from their view ray.
+// The sky: the cells of a grid over the screen, its corners coloured by their view ray
+// (render/view/sky_grid.hpp).
 const char* kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_screen;
-uniform vec3 u_right;
-uniform vec3 u_up;
-uniform vec3 u_forward;
-uniform vec3 u_zenith;
-uniform vec3 u_horizon;
-uniform vec3 u_land;
-uniform vec3 u_to_sun;
-uniform vec3 u_sun;
+layout(location = 1) in vec3 a_color;
 out vec3 v_color;
 void main() {
-    vec3 r = normalize(u_forward + u_right * a_screen.x + u_up * a_screen.y);
-    vec3 c = mix(u_horizon, u_zenith, sqrt(clamp(r.y, 0.0, 1.0)));
-    // Below the horizon, far-off land in the haze.
-    c = mix(c, u_land, smoothstep(0.0, -0.12, r.y));
-    c += u_sun * (0.2 * pow(max(dot(r, u_to_sun), 0.0), 10.0));
-    v_color = c;
+    v_color = a_color;
     gl_Position = vec4(a_screen, 1.0, 1.0);
 }
 )";
@@ -184,8 +173,6 @@ void main() {
     o_color = vec4(u_sun * (0.9 * (1.0 - smoothstep(0.2, 0.23, d)) + 0.25 * glow * glow), 1.0);
 }
 )";
-
-constexpr int kSkyColumns = 24, kSkyRows = 16;
 
 SceneLighting lighting_of(const World& world, const Camera& camera) {
     SceneLighting l;
@@ -247,37 +234,28 @@ SceneRenderer::SceneRenderer(bool shadows) : shadows_(shadows) {
                   at(p, "u_shadow_map")};
     }
     shadow_view_projection_ = at(shadow_program_, "u_view_projection");
-    su_ = {at(sky_program_, "u_right"),   at(sky_program_, "u_up"),   at(sky_program_, "u_forward"), at(sky_program_, "u_zenith"),
-           at(sky_program_, "u_horizon"), at(sky_program_, "u_land"), at(sky_program_, "u_to_sun"),  at(sky_program_, "u_sun")};
     sun_rect_ = at(sun_program_, "u_rect");
     sun_color_ = at(sun_program_, "u_sun");
     glGenBuffers(1, &instances_);
 
-    // The sky's grid over the screen, in normalized device coordinates.
-    std::vector<float> grid;
-    for (int j = 0; j <= kSkyRows; ++j)
-        for (int i = 0; i <= kSkyColumns; ++i)
-            grid.insert(grid.end(), {-1.0f + 2.0f * static_cast<float>(i) / kSkyColumns, -1.0f + 2.0f * static_cast<float>(j) / kSkyRows});
-    std::vector<std::uint16_t> cells;
-    for (int j = 0; j < kSkyRows; ++j)
-        for (int i = 0; i < kSkyColumns; ++i) {
-            const auto v = static_cast<std::uint16_t>(j * (kSkyColumns + 1) + i);
-            const auto up = static_cast<std::uint16_t>(v + kSkyColumns + 1);
-            cells.insert(cells.end(), {v, static_cast<std::uint16_t>(v + 1), up, static_cast<std::uint16_t>(v + 1),
-                                       static_cast<std::uint16_t>(up + 1), up});
-        }
-    sky_index_count_ = static_cast<GLsizei>(cells.size());
+    // The sky grid's corners over the screen, in normalized device coordinates; their colours
+    // and the cells drawn change with the view.
+    std::vector<Vec2> corners;
+    for (int j = 0; j <= SkyGrid::kRows; ++j)
+        for (int i = 0; i <= SkyGrid::kColumns; ++i) corners.push_back(SkyGrid::corner(i, j));
     glGenVertexArrays(1, &sky_vao_);
     glGenBuffers(1, &sky_vertices_);
+    glGenBuffers(1, &sky_colours_);
     glGenBuffers(1, &sky_indices_);
     glBindVertexArray(sky_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, sky_vertices_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sky_indices_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cells.size() * sizeof(std::uint16_t)), cells.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vec2)), corners.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_colours_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sky_indices_);
     glBindVertexArray(0);
     glGenVertexArrays(1, &sun_vao_);
 
@@ -313,6 +291,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteTextures(1, &shadow_texture_);
     glDeleteBuffers(1, &instances_);
     glDeleteBuffers(1, &sky_vertices_);
+    glDeleteBuffers(1, &sky_colours_);
     glDeleteBuffers(1, &sky_indices_);
     glDeleteVertexArrays(1, &sky_vao_);
     glDeleteVertexArrays(1, &sun_vao_);
@@ -444,19 +423,18 @@ void SceneRenderer::draw_shadow_map(const ShadowView& shadow, RenderStats& stats
 }
 
 void SceneRenderer::draw_sky(const CameraView& view, const SceneLighting& light, RenderStats& stats) {
+    sky_.update(view, {light.zenith, light.horizon, light.land, light.to_sun, light.sun});
     glUseProgram(sky_program_);
-    set3(su_.right, view.right * (view.tan_half_fov * view.aspect));
-    set3(su_.up, view.up * view.tan_half_fov);
-    set3(su_.forward, view.forward);
-    set3(su_.zenith, light.zenith);
-    set3(su_.horizon, light.horizon);
-    set3(su_.land, light.land);
-    set3(su_.to_sun, light.to_sun);
-    set3(su_.sun, light.sun);
     glBindVertexArray(sky_vao_);
-    glDrawElements(GL_TRIANGLES, sky_index_count_, GL_UNSIGNED_SHORT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_colours_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sky_.colours().size() * sizeof(Vec3)), sky_.colours().data(),
+                 GL_STREAM_DRAW);
+    const std::vector<std::uint16_t>& cells = sky_.indices();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cells.size() * sizeof(std::uint16_t)), cells.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cells.size()), GL_UNSIGNED_SHORT, nullptr);
     ++stats.draw_calls;
-    stats.triangles += sky_index_count_ / 3;
+    stats.triangles += static_cast<int>(cells.size() / 3);
     // The sun, where it is ahead of the camera and above the horizon.
     const glm::vec4 at = to_clip(view, view.position + light.to_sun * 100.0f);
     if (at.w <= 0.0f || light.to_sun.y < -0.05f || std::abs(at.x) > 1.5f || std::abs(at.y) > 1.5f) return;

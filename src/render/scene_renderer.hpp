@@ -14,6 +14,7 @@
 
 #include "render/backdrop_pass.hpp"
 #include "render/view/draw_list.hpp"
+#include "render/view/sky_grid.hpp"
 #include "render/particle_renderer.hpp"
 #include "render/scene_pass.hpp"
 #include "render/scene_target.hpp"
@@ -59,8 +60,8 @@ private:
     std::vector<std::pair<CellRect, bool>> spans_;
     GLuint instances_ = 0;
     GLuint mesh_program_ = 0, unshadowed_program_ = 0, shadow_program_ = 0, sky_program_ = 0, sun_program_ = 0;
-    GLuint sky_vao_ = 0, sky_vertices_ = 0, sky_indices_ = 0, sun_vao_ = 0;
-    GLsizei sky_index_count_ = 0;
+    GLuint sky_vao_ = 0, sky_vertices_ = 0, sky_colours_ = 0, sky_indices_ = 0, sun_vao_ = 0;
+    SkyGrid sky_;
     GLint sun_rect_ = -1, sun_color_ = -1;
     GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
     struct MeshUniforms {
@@ -68,9 +69,6 @@ private:
             shadow_map;
     } mu_[2]{};  // the unshadowed program's, then the shadowed one's
     GLint shadow_view_projection_ = -1;
-    struct SkyUniforms {
-        GLint right, up, forward, zenith, horizon, land, to_sun, sun;
-    } su_{};
     float clear_[4] = {0.53f, 0.75f, 0.95f, 1.0f};
     bool shadows_ = true;
 };
