@@ -104,18 +104,17 @@ void UiBatch::begin(int width, int height, GLuint sprite_texture, GLuint glyph_t
     sprite_texture_ = sprite_texture;
     glyph_texture_ = glyph_texture;
     transform_ = {};
-    vertices_.clear();
-    runs_.clear();
+    for (Layer* l : {&opaque_, &blended_}) l->vertices.clear(), l->runs.clear();
     depth_.reset();
     opaque_drawn_ = false;
 }
 
 void UiBatch::vertex(Vec2 p, float z, Vec2 uv, const Color& c, UiInk ink, bool opaque) {
     if (!transform_.identity()) p = transform_.apply(p);
-    if (runs_.empty() || runs_.back().ink != ink || runs_.back().opaque != opaque)
-        runs_.push_back({ink, opaque, vertices_.size(), 0});
-    ++runs_.back().count;
-    vertices_.push_back({p.x, p.y, z, uv.x, uv.y, c.r, c.g, c.b, c.a, static_cast<float>(ink)});
+    Layer& l = opaque ? opaque_ : blended_;
+    if (l.runs.empty() || l.runs.back().ink != ink) l.runs.push_back({ink, l.vertices.size(), 0});
+    ++l.runs.back().count;
+    l.vertices.push_back({p.x, p.y, z, uv.x, uv.y, c.r, c.g, c.b, c.a, static_cast<float>(ink)});
 }
 
 void UiBatch::quad(const ScreenRect& r, const UvRect& uv, const Color& color, UiInk ink, const ScreenRect* clip) {
@@ -177,73 +176,54 @@ void UiBatch::triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 uva, Vec2 uvb, Vec2 uvc, con
     vertex(c, z, uvc, p, ink, opaque);
 }
 
-void UiBatch::draw_runs(bool opaque, RenderStats& stats) {
+void UiBatch::draw_runs(const Layer& layer, std::size_t base, RenderStats& stats) {
+    if (layer.runs.empty()) return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sprite_texture_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glyph_texture_);
     glBindVertexArray(vao_);
     glDisable(GL_CULL_FACE);
-    auto draw = [&](const Run& r) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Runs of one ink in drawing order, each with its ink's program.
+    for (const Run& r : layer.runs) {
         const int i = static_cast<int>(r.ink);
-        // Without the opaque pass an opaque part is still drawn unblended: it covers what is
-        // under it either way, and costs less so.
-        if (!opaque_drawn_) r.opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
         glUseProgram(programs_[i]);
         glUniform2f(screen_uniforms_[i], static_cast<float>(width_), static_cast<float>(height_));
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(base + r.first), static_cast<GLsizei>(r.count));
         ++stats.draw_calls;
-        stats.triangles += static_cast<int>(r.count / 3);
-    };
-    if (opaque) {
-        // The nearest first, so that opaque parts over others hide them early.
-        for (auto r = runs_.rbegin(); r != runs_.rend(); ++r)
-            if (r->opaque) draw(*r);
-    } else {
-        // Runs of one ink in drawing order, each with its ink's program.
-        for (const Run& r : runs_)
-            if (!opaque_drawn_ || !r.opaque) draw(r);
     }
+    stats.triangles += static_cast<int>(layer.vertices.size() / 3);
+    glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
 }
 
 void UiBatch::draw_opaque(RenderStats& stats) {
-    if (depth_.opaque_count() == 0) return;
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    draw_runs(true, stats);
-    glDisable(GL_DEPTH_TEST);
+    if (opaque_drawn_) return;
     opaque_drawn_ = true;
+    if (opaque_.vertices.empty() && blended_.vertices.empty()) return;
+    // Both layers in one buffer, the opaque one first.
+    const GLsizeiptr opaque_bytes = static_cast<GLsizeiptr>(opaque_.vertices.size() * sizeof(Vertex));
+    const GLsizeiptr blended_bytes = static_cast<GLsizeiptr>(blended_.vertices.size() * sizeof(Vertex));
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, opaque_bytes + blended_bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, opaque_bytes, opaque_.vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, opaque_bytes, blended_bytes, blended_.vertices.data());
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    draw_runs(opaque_, 0, stats);
 }
 
 void UiBatch::flush(RenderStats& stats) {
-    if (vertices_.empty()) return;
-    // After draw_opaque() the buffer holds this frame's vertices already.
-    if (!opaque_drawn_) {
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                     GL_STREAM_DRAW);
-    }
+    draw_opaque(stats);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (opaque_drawn_) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-    draw_runs(false, stats);
-    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    draw_runs(blended_, opaque_.vertices.size(), stats);
     glDepthMask(GL_TRUE);
-    vertices_.clear();
-    runs_.clear();
+    for (Layer* l : {&opaque_, &blended_}) l->vertices.clear(), l->runs.clear();
     opaque_drawn_ = false;
 }
 

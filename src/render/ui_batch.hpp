@@ -3,8 +3,9 @@
 // whole interface, drawn as runs of pictures (from the sprite atlas), of glyphs (from the glyph
 // atlas) and of flat colour, each run one draw call with a program that reads its own atlas alone
 // (or none: under a software renderer a flat pixel costs a third of a looked-up one). The opaque
-// flat parts can be drawn first, unblended and depth-written, before the 3D scene: then neither
-// the scene nor the interface under them is shaded (render/view/ui_depth.hpp).
+// flat parts are kept apart and drawn first, unblended and depth-written, then the blended parts
+// in order, depth-tested, so that what an opaque part covers is not shaded
+// (render/view/ui_depth.hpp); drawn before a depth-tested 3D scene, they hide that too.
 
 #include <vector>
 
@@ -44,10 +45,10 @@ public:
     void shaded(const ScreenRect& r, const Color& from, const Color& to, bool across, const ScreenRect* clip = nullptr);
     void triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 uva, Vec2 uvb, Vec2 uvc, const Color& color, UiInk ink);
     /// Draws the opaque parts gathered so far, unblended, writing their depths (nearer than
-    /// UiDepth::kSceneNearest); flush() then draws only the rest, depth-tested.
+    /// UiDepth::kSceneNearest); flush() then draws only the rest.
     void draw_opaque(RenderStats& stats);
-    /// Draws what was gathered (nothing when empty): all of it blended in order, or after
-    /// draw_opaque() the rest, where no opaque part drawn later covers it.
+    /// Draws what was gathered (nothing when empty): the opaque parts unless draw_opaque() drew
+    /// them, then the blended parts in order, where no opaque part drawn later covers them.
     void flush(RenderStats& stats);
 
 private:
@@ -63,16 +64,20 @@ private:
     void put(const ScreenRect& r, const UvRect& uv, const Color& from, const Color& to, bool across, UiInk ink,
              const ScreenRect* clip);
 
-    // Consecutive vertices of one ink, opaque or not: a run is one draw with that ink's program.
+    // Consecutive vertices of one ink: a run is one draw with that ink's program.
     struct Run {
         UiInk ink;
-        bool opaque;
         std::size_t first, count;
     };
-    void draw_runs(bool opaque, RenderStats& stats);
+    // The opaque parts, or the blended ones, in drawing order.
+    struct Layer {
+        std::vector<Vertex> vertices;
+        std::vector<Run> runs;
+    };
+    /// Draws a layer's runs from `base` in the vertex buffer.
+    void draw_runs(const Layer& layer, std::size_t base, RenderStats& stats);
 
-    std::vector<Vertex> vertices_;
-    std::vector<Run> runs_;
+    Layer opaque_, blended_;
     static constexpr int kInks = 4;
     GLuint programs_[kInks] = {};  // by ink
     GLuint vao_ = 0, vbo_ = 0;

@@ -29,7 +29,6 @@ public:
         if (opaque) return depth(++opaque_);
         return depth(opaque_) - kStep * 0.5f;
     }
-    int opaque_count() const { return opaque_; }
 
 private:
     // 2^-20: sixteen steps of a 24-bit depth buffer, so a depth is never rounded onto the next.
