@@ -10,6 +10,13 @@
 #include "platform/transform.hpp"
 
 namespace furrow::physics_detail {
+namespace {
+
+// Whether updateSingleAabb handed the broadphase the object's bounds (it takes a moving object
+// with absurd bounds out of the simulation instead).
+bool bounds_set(const btCollisionObject& o) { return o.isStaticObject() || o.isActive(); }
+
+}  // namespace
 
 void BulletWorld::step(float seconds) {
     if (seconds <= 0.0f) return;
@@ -175,15 +182,16 @@ void BulletWorld::sync_own_collider(ColliderState& s) {
     s.placed_version = version;
     s.object->setWorldTransform(to_bt(p, q));
     world_->updateSingleAabb(s.object.get());
-    s.bounds_current = s.object->isStaticObject();
+    s.bounds_current = bounds_set(*s.object);
 }
 
 // Bullet never lets a static object sleep, so each step it works out every static collider's
-// bounds again and hands the broadphase the box it already has. With that box, setAabb changes
-// nothing in the trees (the leaf holds it); it only counts the call and moves the entry to the
-// head of this step's list, which keeps it out of the set of objects that stopped moving. For a
-// static collider of ours whose bounds are current (it has not moved or been added since they
-// were set), that is done here directly; every other object is updated as Bullet would.
+// bounds again and hands the broadphase the box it already has; a trigger that follows a body
+// gets its bounds twice, from the sync and from Bullet. With that box, setAabb changes nothing in
+// the trees (the leaf holds it); it only counts the call and moves the entry to the head of this
+// step's list, which keeps it out of the set of objects that stopped moving. For a collider of
+// ours with an object of its own whose bounds are current (it has not moved or been added since
+// they were set), that is done here directly; every other object is updated as Bullet would.
 void DynamicsWorld::updateAabbs() {
     auto* tree = static_cast<btDbvtBroadphase*>(getBroadphase());
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
@@ -194,7 +202,7 @@ void DynamicsWorld::updateAabbs() {
         auto* entry = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
         if (!s || !s->bounds_current || entry->stage == btDbvtBroadphase::STAGECOUNT) {
             updateSingleAabb(o);
-            if (s) s->bounds_current = o->isStaticObject();
+            if (s) s->bounds_current = bounds_set(*o);
             continue;
         }
         ++tree->m_updates_call;

@@ -101,7 +101,7 @@ struct ColliderState : Actor {
     Quat pose_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 shape_offset{0.0f};                    // the Bullet shape's origin from the centre
     std::uint64_t placed_version = 0;           // own object: its transform's pose_version when last in place
-    bool bounds_current = false;                // own static object: the broadphase has its bounds as of now
+    bool bounds_current = false;                // own object: the broadphase has its bounds as of now
     float volume = 0.0f;
     int pairs = 0;                              // live pairs it is in
     BodyState* found_body = nullptr;            // body_for's last answer, as of these versions
@@ -268,6 +268,11 @@ private:
     std::vector<Ref<RigidBody>> pending_bodies_;
     std::vector<ColliderState*> rehome_later_;   // found while syncing, placed after
     std::vector<Event> step_events_;
+    struct ReceiverLists {
+        std::vector<Ref<Behaviour>> a, b;
+    };
+    std::vector<std::unique_ptr<ReceiverLists>> receiver_lists_;  // for the reports being handed out
+    std::size_t lists_in_use_ = 0;
     std::unordered_map<PairKey, Pair, PairKeyHash> pairs_;
     std::uint32_t layer_rows_[32];
     std::uint64_t bodies_version_ = 1;           // grows when a body comes or goes

@@ -271,7 +271,18 @@ void BulletWorld::dispatch_event(const Event& e) {
 
     int kind = static_cast<int>(e.kind);
     const BehaviourCallback callback = callback_of(e.key.trigger, kind);
-    std::vector<Ref<Behaviour>> to_a, to_b;
+    // Lists kept from report to report; a handler's own reports (a collider it switches off)
+    // take the next ones.
+    if (receiver_lists_.size() == lists_in_use_) receiver_lists_.push_back(std::make_unique<ReceiverLists>());
+    ReceiverLists& lists = *receiver_lists_[lists_in_use_++];
+    struct Release {
+        std::size_t& in_use;
+        ~Release() { --in_use; }
+    } release{lists_in_use_};
+    std::vector<Ref<Behaviour>>& to_a = lists.a;
+    std::vector<Ref<Behaviour>>& to_b = lists.b;
+    to_a.clear();
+    to_b.clear();
     if (want_a) {
         collect_receivers(ca->game_object(), *cache_a, callback, to_a);
         if (ba && &ba->game_object() != &ca->game_object())
