@@ -79,6 +79,21 @@ bool contact_added(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
     return true;
 }
 
+// The fields a shape of that kind is made from (the others keep their defaults): the sync compares
+// every collider's each step.
+bool same_geometry(const ColliderShape& a, const ColliderShape& b) {
+    using Kind = ColliderShape::Kind;
+    if (a.kind != b.kind || a.center != b.center) return false;
+    switch (a.kind) {
+        case Kind::box: return a.size == b.size;
+        case Kind::sphere: return a.radius == b.radius;
+        case Kind::capsule: return a.radius == b.radius && a.height == b.height && a.direction == b.direction;
+        case Kind::height_field:
+            return a.extent == b.extent && a.columns == b.columns && a.rows == b.rows && a.heights == b.heights;
+    }
+    return a == b;
+}
+
 int clamp_layer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
 
 Vec3 abs3(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -324,7 +339,7 @@ bool BulletWorld::collider_settings_changed_but_scale(ColliderState& s) const {
     if (s.force_rebuild || !s.built_once) return true;
     ColliderShape now = c.shape();
     const ColliderBuild& b = s.built;
-    if (!(now == b.shape)) return true;
+    if (!same_geometry(now, b.shape)) return true;
     if (now.heights && now.heights->size() != b.heights.size()) return true;
     return c.is_trigger != b.trigger || c.friction != b.friction || c.bounciness != b.bounciness;
 }

@@ -1,5 +1,6 @@
 // Ray casts: the first collider along the ray, the layer mask, the length, triggers, rays that
-// start inside a collider, compound bodies, height fields, and casting past one's own body.
+// start inside a collider, compound bodies, height fields, casting past one's own body, and
+// static colliders moved or edited between steps.
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,77 @@ const MoveCase kMoves[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Routes, MovedStaticCollider, testing::ValuesIn(kMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A static collider at the origin whose geometry is edited after a few steps: the next step
+// builds it anew, whichever setting of its kind changed.
+struct EditCase {
+    const char* name;
+    Collider* (*make)(GameObject&);
+    void (*edit)(Collider&);
+    Vec3 from, direction;
+    float distance;  // to the edited collider along the ray, or -1 for none
+};
+
+Collider* unit_box(GameObject& o) { return o.add_component<BoxCollider>(); }
+Collider* ball(GameObject& o) { return o.add_component<SphereCollider>(); }
+Collider* upright_capsule(GameObject& o) { return o.add_component<CapsuleCollider>(); }
+Collider* ground(GameObject& o) {
+    auto* t = o.add_component<TerrainCollider>();
+    t->size = {20, 20};
+    return t;
+}
+
+void box_size(Collider& c) { static_cast<BoxCollider&>(c).size = {1, 1, 6}; }
+void box_center(Collider& c) { static_cast<BoxCollider&>(c).center = {0, 0, 2}; }
+void sphere_radius(Collider& c) { static_cast<SphereCollider&>(c).radius = 2; }
+void sphere_center(Collider& c) { static_cast<SphereCollider&>(c).center = {0, 0, 3}; }
+void capsule_radius(Collider& c) { static_cast<CapsuleCollider&>(c).radius = 1; }
+void capsule_height(Collider& c) { static_cast<CapsuleCollider&>(c).height = 6; }
+void capsule_direction(Collider& c) { static_cast<CapsuleCollider&>(c).direction = 2; }
+void ground_size(Collider& c) { static_cast<TerrainCollider&>(c).size = {4, 4}; }
+void ground_center(Collider& c) { static_cast<TerrainCollider&>(c).center = {0, 2, 0}; }
+
+void ground_grid(Collider& c) {
+    auto& t = static_cast<TerrainCollider&>(c);
+    t.columns = 3;
+    t.heights = {0, 4, 0, 0, 4, 0};
+}
+
+const EditCase kEdits[] = {
+    {"box_size", unit_box, box_size, {0, 0, -10}, kForward, 7.0f},
+    {"box_center", unit_box, box_center, {0, 0, -10}, kForward, 11.5f},
+    {"sphere_radius", ball, sphere_radius, {0, 0, -10}, kForward, 8.0f},
+    {"sphere_center", ball, sphere_center, {0, 0, -10}, kForward, 12.5f},
+    {"capsule_radius", upright_capsule, capsule_radius, {0, 0, -10}, kForward, 9.0f},
+    {"capsule_height", upright_capsule, capsule_height, {0, 10, 0}, -kUp, 7.0f},
+    {"capsule_direction", upright_capsule, capsule_direction, {0, 0, -10}, kForward, 9.0f},
+    {"ground_size", ground, ground_size, {5, 10, 0}, -kUp, -1.0f},
+    {"ground_center", ground, ground_center, {0, 10, 0}, -kUp, 8.0f},
+    {"ground_grid", ground, ground_grid, {0, 10, 0}, -kUp, 6.0f},
+};
+
+class EditedCollider : public testing::TestWithParam<EditCase> {};
+
+TEST_P(EditedCollider, IsBuiltAnewAtTheNextStep) {
+    const EditCase& c = GetParam();
+    World w;
+    GameObject* o = w.create("Edited");
+    Collider* collider = c.make(*o);
+    for (int i = 0; i < 3; ++i) w.frame(0.02f);
+    c.edit(*collider);
+    w.frame(0.02f);
+    RaycastHit hit;
+    bool found = raycast(c.from, c.direction, kInfinity, kAllLayers, hit);
+    if (c.distance < 0.0f) {
+        EXPECT_FALSE(found);
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, EditedCollider, testing::ValuesIn(kEdits),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
