@@ -31,10 +31,11 @@ Vec3 vec3_of(const Json& j, const std::string& what) {
     return v;
 }
 
-// The plans read so far in this process, by scene file and asset folder.
+// The plans read so far in this process, by scene file and asset folder. They stay until the
+// process ends, and are not taken apart then: freeing every definition at exit only costs time.
 std::map<std::string, std::shared_ptr<ScenePlan>>& kept_plans() {
-    static std::map<std::string, std::shared_ptr<ScenePlan>> plans;
-    return plans;
+    static auto* plans = new std::map<std::string, std::shared_ptr<ScenePlan>>;
+    return *plans;
 }
 
 ScenePlan::Source source_of(const std::filesystem::path& file) {
