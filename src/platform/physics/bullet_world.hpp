@@ -150,7 +150,7 @@ struct BodyState : Actor {
     ReceiverCache receivers;                      // of its object
 };
 
-/// Bullet's dynamics world, with the bounds of our static colliders kept between steps.
+/// Bullet's dynamics world, with the bounds of our colliders' own objects kept between steps.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
