@@ -104,17 +104,34 @@ void UiBatch::begin(int width, int height, GLuint sprite_texture, GLuint glyph_t
     sprite_texture_ = sprite_texture;
     glyph_texture_ = glyph_texture;
     transform_ = {};
-    for (Layer* l : {&opaque_, &blended_}) l->vertices.clear(), l->runs.clear();
+    opaque_.clear();
+    blended_.clear();
+    plan_.reset();
     depth_.reset();
     opaque_drawn_ = false;
 }
 
-void UiBatch::vertex(Vec2 p, float z, Vec2 uv, const Color& c, UiInk ink, bool opaque) {
+void UiBatch::vertex(Vec2 p, float z, Vec2 uv, const Color& c, UiInk ink) {
     if (!transform_.identity()) p = transform_.apply(p);
-    Layer& l = opaque ? opaque_ : blended_;
-    if (l.runs.empty() || l.runs.back().ink != ink) l.runs.push_back({ink, l.vertices.size(), 0});
-    ++l.runs.back().count;
-    l.vertices.push_back({p.x, p.y, z, uv.x, uv.y, c.r, c.g, c.b, c.a, static_cast<float>(ink)});
+    part_.push_back({p.x, p.y, z, uv.x, uv.y, c.r, c.g, c.b, c.a, static_cast<float>(ink)});
+}
+
+void UiBatch::end_part(UiInk ink, bool opaque) {
+    Run* run = nullptr;
+    if (opaque) {
+        for (Run& r : opaque_)
+            if (r.ink == ink) run = &r;
+        if (!run) run = &opaque_.emplace_back(Run{ink, {}});
+    } else {
+        float x0 = part_[0].x, y0 = part_[0].y, x1 = x0, y1 = y0;
+        for (const Vertex& v : part_)
+            x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+        const std::size_t at = plan_.place(static_cast<int>(ink), {x0, y0, x1 - x0, y1 - y0});
+        if (at == blended_.size()) blended_.push_back(Run{ink, {}});
+        run = &blended_[at];
+    }
+    run->vertices.insert(run->vertices.end(), part_.begin(), part_.end());
+    part_.clear();
 }
 
 void UiBatch::quad(const ScreenRect& r, const UvRect& uv, const Color& color, UiInk ink, const ScreenRect* clip) {
@@ -158,12 +175,13 @@ void UiBatch::put(const ScreenRect& r, const UvRect& uv, const Color& from, cons
     const Color& top_left = across ? a : b;
     bool opaque = ink == UiInk::flat && hides_under(a, b);
     const float z = depth(opaque);
-    vertex({x0, y0}, z, {u0, v0}, a, ink, opaque);
-    vertex({x1, y0}, z, {u1, v0}, bottom_right, ink, opaque);
-    vertex({x1, y1}, z, {u1, v1}, b, ink, opaque);
-    vertex({x0, y0}, z, {u0, v0}, a, ink, opaque);
-    vertex({x1, y1}, z, {u1, v1}, b, ink, opaque);
-    vertex({x0, y1}, z, {u0, v1}, top_left, ink, opaque);
+    vertex({x0, y0}, z, {u0, v0}, a, ink);
+    vertex({x1, y0}, z, {u1, v0}, bottom_right, ink);
+    vertex({x1, y1}, z, {u1, v1}, b, ink);
+    vertex({x0, y0}, z, {u0, v0}, a, ink);
+    vertex({x1, y1}, z, {u1, v1}, b, ink);
+    vertex({x0, y1}, z, {u0, v1}, top_left, ink);
+    end_part(ink, opaque);
 }
 
 void UiBatch::triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 uva, Vec2 uvb, Vec2 uvc, const Color& color, UiInk ink) {
@@ -171,13 +189,14 @@ void UiBatch::triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 uva, Vec2 uvb, Vec2 uvc, con
     Color p{color.r * color.a, color.g * color.a, color.b * color.a, color.a};
     bool opaque = ink == UiInk::flat && hides_under(p, p);
     const float z = depth(opaque);
-    vertex(a, z, uva, p, ink, opaque);
-    vertex(b, z, uvb, p, ink, opaque);
-    vertex(c, z, uvc, p, ink, opaque);
+    vertex(a, z, uva, p, ink);
+    vertex(b, z, uvb, p, ink);
+    vertex(c, z, uvc, p, ink);
+    end_part(ink, opaque);
 }
 
-void UiBatch::draw_runs(const Layer& layer, std::size_t base, RenderStats& stats) {
-    if (layer.runs.empty()) return;
+void UiBatch::draw_runs(const std::vector<Run>& runs, RenderStats& stats) {
+    if (runs.empty()) return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sprite_texture_);
     glActiveTexture(GL_TEXTURE1);
@@ -186,15 +205,20 @@ void UiBatch::draw_runs(const Layer& layer, std::size_t base, RenderStats& stats
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // Runs of one ink in drawing order, each with its ink's program.
-    for (const Run& r : layer.runs) {
+    // Each run with its ink's program, told the screen's size only when it changed: under a
+    // software renderer every change of program or uniform costs the next draw dearly.
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    for (const Run& r : runs) {
         const int i = static_cast<int>(r.ink);
         glUseProgram(programs_[i]);
-        glUniform2f(screen_uniforms_[i], static_cast<float>(width_), static_cast<float>(height_));
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(base + r.first), static_cast<GLsizei>(r.count));
+        if (screen_size_[i][0] != w || screen_size_[i][1] != h) {
+            glUniform2f(screen_uniforms_[i], w, h);
+            screen_size_[i][0] = w, screen_size_[i][1] = h;
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.vertices.size()));
         ++stats.draw_calls;
+        stats.triangles += static_cast<int>(r.vertices.size() / 3);
     }
-    stats.triangles += static_cast<int>(layer.vertices.size() / 3);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
@@ -203,17 +227,20 @@ void UiBatch::draw_runs(const Layer& layer, std::size_t base, RenderStats& stats
 void UiBatch::draw_opaque(RenderStats& stats) {
     if (opaque_drawn_) return;
     opaque_drawn_ = true;
-    if (opaque_.vertices.empty() && blended_.vertices.empty()) return;
-    // Both layers in one buffer, the opaque one first.
-    const GLsizeiptr opaque_bytes = static_cast<GLsizeiptr>(opaque_.vertices.size() * sizeof(Vertex));
-    const GLsizeiptr blended_bytes = static_cast<GLsizeiptr>(blended_.vertices.size() * sizeof(Vertex));
+    // Every run in one buffer, the opaque ones first.
+    uploaded_.clear();
+    for (std::vector<Run>* runs : {&opaque_, &blended_})
+        for (Run& r : *runs) {
+            r.first = uploaded_.size();
+            uploaded_.insert(uploaded_.end(), r.vertices.begin(), r.vertices.end());
+        }
+    if (uploaded_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, opaque_bytes + blended_bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, opaque_bytes, opaque_.vertices.data());
-    glBufferSubData(GL_ARRAY_BUFFER, opaque_bytes, blended_bytes, blended_.vertices.data());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded_.size() * sizeof(Vertex)), uploaded_.data(),
+                 GL_STREAM_DRAW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    draw_runs(opaque_, 0, stats);
+    draw_runs(opaque_, stats);
 }
 
 void UiBatch::flush(RenderStats& stats) {
@@ -221,9 +248,11 @@ void UiBatch::flush(RenderStats& stats) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    draw_runs(blended_, opaque_.vertices.size(), stats);
+    draw_runs(blended_, stats);
     glDepthMask(GL_TRUE);
-    for (Layer* l : {&opaque_, &blended_}) l->vertices.clear(), l->runs.clear();
+    opaque_.clear();
+    blended_.clear();
+    plan_.reset();
     opaque_drawn_ = false;
 }
 

@@ -5,7 +5,8 @@
 // (or none: under a software renderer a flat pixel costs a third of a looked-up one). The opaque
 // flat parts are kept apart and drawn first, unblended and depth-written, then the blended parts
 // in order, depth-tested, so that what an opaque part covers is not shaded
-// (render/view/ui_depth.hpp); drawn before a depth-tested 3D scene, they hide that too.
+// (render/view/ui_depth.hpp); drawn before a depth-tested 3D scene, they hide that too. Parts
+// of one ink join one run wherever the painter's order allows (render/view/ui_runs.hpp).
 
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "render/gl.hpp"
 #include "render/view/ui_depth.hpp"
 #include "render/view/ui_layout.hpp"
+#include "render/view/ui_runs.hpp"
 
 namespace furrow {
 
@@ -26,6 +28,8 @@ struct UvRect {
 };
 
 class UiBatch {
+    static constexpr int kInks = 4;
+
 public:
     UiBatch();
     ~UiBatch();
@@ -59,27 +63,28 @@ private:
     };
     /// The depth of the next primitive; `opaque` says whether it hides what is under it.
     float depth(bool& opaque) { return depth_.next(opaque); }
-    void vertex(Vec2 p, float z, Vec2 uv, const Color& premultiplied, UiInk ink, bool opaque);
+    void vertex(Vec2 p, float z, Vec2 uv, const Color& premultiplied, UiInk ink);
+    /// Puts the part whose vertices were just given in its run.
+    void end_part(UiInk ink, bool opaque);
     /// A rectangle whose premultiplied colour goes from `from` to `to` up it (or `across` it).
     void put(const ScreenRect& r, const UvRect& uv, const Color& from, const Color& to, bool across, UiInk ink,
              const ScreenRect* clip);
 
-    // Consecutive vertices of one ink: a run is one draw with that ink's program.
+    // Parts of one ink: a run is one draw with that ink's program.
     struct Run {
         UiInk ink;
-        std::size_t first, count;
-    };
-    // The opaque parts, or the blended ones, in drawing order.
-    struct Layer {
         std::vector<Vertex> vertices;
-        std::vector<Run> runs;
+        std::size_t first = 0;  // in the vertex buffer
     };
-    /// Draws a layer's runs from `base` in the vertex buffer.
-    void draw_runs(const Layer& layer, std::size_t base, RenderStats& stats);
+    void draw_runs(const std::vector<Run>& runs, RenderStats& stats);
 
-    Layer opaque_, blended_;
-    static constexpr int kInks = 4;
-    GLuint programs_[kInks] = {};  // by ink
+    // The opaque parts, a run for each ink (they hide by depth, so any order draws them alike),
+    // and the blended ones, in the runs the plan gives them.
+    std::vector<Run> opaque_, blended_;
+    UiRunPlan plan_;
+    std::vector<Vertex> part_, uploaded_;
+    float screen_size_[kInks][2] = {};  // what each program's u_screen holds
+    GLuint programs_[kInks] = {};       // by ink
     GLuint vao_ = 0, vbo_ = 0;
     GLint screen_uniforms_[kInks] = {-1, -1, -1, -1};
     GLuint sprite_texture_ = 0, glyph_texture_ = 0;
