@@ -423,13 +423,12 @@ bool SceneBuilder::add_components(std::string& error) {
             Component* comp = made[next++];
             auto what = [&] { return where(i) + " component '" + comp->type_name() + "'"; };
             if (p.read) {
-                FieldTapePlayer player(p.fields, decode_ref, decode_target);
-                comp->fields(player);
+                const TapePlayed played = play_fields(*comp, p.fields, decode_ref, decode_target);
                 // A component whose field list is not the one recorded is read from its JSON.
-                if (!player.mismatched()) {
+                if (!played.mismatched) {
                     if (p.enabled) static_cast<Behaviour*>(comp)->set_enabled(*p.enabled);
-                    if (!player.error().empty()) {
-                        error = what() + " " + player.error();
+                    if (!played.error.empty()) {
+                        error = what() + " " + played.error;
                         return false;
                     }
                     if (std::string problem = comp->load_problem(); !problem.empty()) {
@@ -444,8 +443,7 @@ bool SceneBuilder::add_components(std::string& error) {
             p.enabled.reset();
             p.fields = {};
             JsonFieldReader reader(c, decode_ref, decode_target);
-            FieldTapeRecorder recorder(c, reader, p.fields);
-            comp->fields(recorder);
+            record_fields(*comp, c, reader, p.fields);
             auto* behaviour = dynamic_cast<Behaviour*>(comp);
             if (auto enabled = c.find("enabled"); behaviour && enabled != c.end()) {
                 if (!enabled->is_boolean()) {
