@@ -55,6 +55,7 @@ struct ReceiverCache {
     std::size_t count = static_cast<std::size_t>(-1);
     ObjectId last;
     std::vector<Ref<Behaviour>> behaviours;
+    std::vector<const std::uint8_t*> class_lacks;  // each one's class: the trigger callbacks it lacks
 };
 
 /// What a Bullet collision object of ours stands for; its user pointer points here. Either a

@@ -2,7 +2,11 @@
 // enter, stay and leave to the behaviours once the step is over.
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
@@ -12,6 +16,17 @@
 
 namespace furrow::physics_detail {
 namespace {
+
+// The trigger callbacks each behaviour class is known to lack, a bit per kind (enter, stay,
+// leave). A class lacks one once an object of it ran the default: that holds for every object of
+// the class, also those that have not had that report yet.
+std::uint8_t& trigger_lacks_of(const Behaviour& b) {
+    static std::unordered_map<std::type_index, std::uint8_t> known;
+    return known[std::type_index(typeid(b))];
+}
+
+constexpr BehaviourCallback kTriggerCallbacks[3] = {BehaviourCallback::trigger_enter, BehaviourCallback::trigger_stay,
+                                                    BehaviourCallback::trigger_leave};
 
 // The behaviours of an object that could take reports (not its physics parts), remembered until
 // its component list changes (components are only ever appended, so its length and last entry
@@ -23,8 +38,12 @@ const std::vector<Ref<Behaviour>>& receivers_of(GameObject& o, ReceiverCache& ca
     cache.count = list.size();
     cache.last = last;
     cache.behaviours.clear();
+    cache.class_lacks.clear();
     for (const auto& c : list)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !is_physics_part(*b)) cache.behaviours.emplace_back(b);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !is_physics_part(*b)) {
+            cache.behaviours.emplace_back(b);
+            cache.class_lacks.push_back(&trigger_lacks_of(*b));
+        }
     return cache.behaviours;
 }
 
@@ -37,14 +56,16 @@ void collect_receivers(GameObject& o, ReceiverCache& cache, BehaviourCallback ca
         if (const Behaviour* b = r.get(); b && b->has_callback(callback)) out.push_back(r);
 }
 
-// Whether a behaviour of the object may take a trigger report. A class is known to lack a
-// callback once its default has run, so a behaviour counts until all three have.
+// Whether a behaviour of the object may take a trigger report: one whose class is not known to
+// lack all three callbacks.
 bool hears_triggers(GameObject& o, ReceiverCache& cache) {
-    for (const Ref<Behaviour>& r : receivers_of(o, cache))
-        if (const Behaviour* b = r.get(); b && (b->has_callback(BehaviourCallback::trigger_enter) ||
-                                                b->has_callback(BehaviourCallback::trigger_stay) ||
-                                                b->has_callback(BehaviourCallback::trigger_leave)))
-            return true;
+    const std::vector<Ref<Behaviour>>& list = receivers_of(o, cache);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Behaviour* b = list[i].get();
+        if (!b) continue;
+        for (int kind = 0; kind < 3; ++kind)
+            if (!(*cache.class_lacks[i] & (1u << kind)) && b->has_callback(kTriggerCallbacks[kind])) return true;
+    }
     return false;
 }
 
@@ -312,6 +333,8 @@ void BulletWorld::dispatch_event(const Event& e) {
                     else
                         b->on_trigger_leave(*o);
                 });
+                if (Behaviour* still = r.get(); still && !still->has_callback(callback))
+                    trigger_lacks_of(*still) |= static_cast<std::uint8_t>(1u << kind);
             }
         };
         deliver(to_a, ref_b);
