@@ -423,7 +423,11 @@ void SceneRenderer::draw_shadow_map(const ShadowView& shadow, RenderStats& stats
 }
 
 void SceneRenderer::draw_sky(const CameraView& view, const SceneLighting& light, RenderStats& stats) {
-    sky_.update(view, {light.zenith, light.horizon, light.land, light.to_sun, light.sun});
+    // The opaque planes (the ground) hide the sky they lie in front of.
+    grounds_.clear();
+    for (const DrawItem& item : list_.items)
+        if (item.key.pass == DrawPass::opaque && item.key.mesh.kind == "plane") grounds_.push_back(item.model);
+    sky_.update(view, {light.zenith, light.horizon, light.land, light.to_sun, light.sun}, grounds_);
     glUseProgram(sky_program_);
     glBindVertexArray(sky_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, sky_colours_);

@@ -62,6 +62,7 @@ private:
     GLuint mesh_program_ = 0, unshadowed_program_ = 0, shadow_program_ = 0, sky_program_ = 0, sun_program_ = 0;
     GLuint sky_vao_ = 0, sky_vertices_ = 0, sky_colours_ = 0, sky_indices_ = 0, sun_vao_ = 0;
     SkyGrid sky_;
+    std::vector<glm::mat4> grounds_;
     GLint sun_rect_ = -1, sun_color_ = -1;
     GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
     struct MeshUniforms {

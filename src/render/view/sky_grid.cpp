@@ -5,6 +5,8 @@
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 namespace furrow {
 namespace {
@@ -14,6 +16,23 @@ constexpr float kSkyTolerance = 0.34f / 255.0f;
 // The blocks the grid starts from, cells on a side: it splits them in four until they are even.
 constexpr int kSkyBlock = 8;
 static_assert(SkyGrid::kColumns % kSkyBlock == 0 && SkyGrid::kRows % kSkyBlock == 0, "the grid is whole blocks");
+// A corner counts as on a ground this far inside its edges (of the unit square) and its view's
+// depth range, so that the cells left out are hidden to the last pixel.
+constexpr float kGroundMargin = 0.01f;
+
+// Whether the ray from `from` along `ray` meets the ground's upper side inside its square, at a
+// depth along `forward` between `near` and `far`.
+bool meets(const glm::mat4& ground, const Vec3& from, const Vec3& ray, const Vec3& forward, float near, float far) {
+    const Vec3 origin(ground[3]), ex(ground[0]), ez(ground[2]);
+    // Its drawn side faces along ez x ex, the unit square's up turned as its triangles are.
+    if (glm::dot(from - origin, glm::cross(ez, ex)) <= 0.0f) return false;
+    const glm::mat3 m(ex, ez, -ray);
+    if (std::abs(glm::determinant(m)) < 1e-9f) return false;
+    const Vec3 uvt = glm::inverse(m) * (from - origin);
+    const float depth = uvt.z * glm::dot(ray, forward), edge = 0.5f - kGroundMargin;
+    return uvt.z > 0.0f && std::abs(uvt.x) < edge && std::abs(uvt.y) < edge && depth > near * (1.0f + kGroundMargin) &&
+           depth < far * (1.0f - kGroundMargin);
+}
 
 }  // namespace
 
@@ -29,13 +48,19 @@ Vec2 SkyGrid::corner(int i, int j) {
     return {-1.0f + 2.0f * static_cast<float>(i) / kColumns, -1.0f + 2.0f * static_cast<float>(j) / kRows};
 }
 
-void SkyGrid::update(const CameraView& view, const SkyColours& colours) {
+void SkyGrid::update(const CameraView& view, const SkyColours& colours, const std::vector<glm::mat4>& grounds) {
     const Vec3 right = view.right * (view.tan_half_fov * view.aspect), up = view.up * view.tan_half_fov;
+    const std::size_t most = std::min<std::size_t>(grounds.size(), 32);
     for (int j = 0; j <= kRows; ++j)
         for (int i = 0; i <= kColumns; ++i) {
             const Vec2 p = corner(i, j);
-            colours_[static_cast<std::size_t>(j * (kColumns + 1) + i)] =
-                sky_colour(glm::normalize(view.forward + right * p.x + up * p.y), colours);
+            const Vec3 ray = glm::normalize(view.forward + right * p.x + up * p.y);
+            const std::size_t at = static_cast<std::size_t>(j * (kColumns + 1) + i);
+            colours_[at] = sky_colour(ray, colours);
+            hidden_[at] = 0;
+            for (std::size_t g = 0; g < most; ++g)
+                if (meets(grounds[g], view.position, ray, view.forward, view.near_clip, view.far_clip))
+                    hidden_[at] |= 1u << g;
         }
     indices_.clear();
     for (int j = 0; j < kRows; j += kSkyBlock)
@@ -59,6 +84,10 @@ bool SkyGrid::even(int i0, int j0, int size) const {
 }
 
 void SkyGrid::add_block(int i, int j, int size) {
+    // Every point of the block looks onto a ground its four corners look onto: the ground's part
+    // inside the view's depth range lands on screen as one convex shape.
+    auto hidden = [&](int x, int y) { return hidden_[static_cast<std::size_t>(y * (kColumns + 1) + x)]; };
+    if (hidden(i, j) & hidden(i + size, j) & hidden(i + size, j + size) & hidden(i, j + size)) return;
     if (size > 1 && !even(i, j, size)) {
         const int half = size / 2;
         add_block(i, j, half);

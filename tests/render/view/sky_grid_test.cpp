@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "render/view/sky_grid.hpp"
@@ -53,9 +54,9 @@ Drawn draw(const SkyGrid& grid) {
     return d;
 }
 
-CameraView looking(float pitch_degrees, float yaw_degrees) {
+CameraView looking(float pitch_degrees, float yaw_degrees, float height = 2.0f) {
     const Quat q = glm::angleAxis(glm::radians(yaw_degrees), kUp) * glm::angleAxis(glm::radians(pitch_degrees), kRight);
-    return make_camera_view(Vec3(0.0f, 2.0f, 0.0f), q, 60.0f, 16.0f / 9.0f, 0.3f, 500.0f);
+    return make_camera_view(Vec3(0.0f, height, 0.0f), q, 60.0f, 16.0f / 9.0f, 0.3f, 500.0f);
 }
 
 TEST(SkyGrid, CellsCoverTheGridOnceAndShadeAsItsCorners) {
@@ -88,6 +89,52 @@ TEST(SkyGrid, AnEvenSkyIsFewCellsAndTheHorizonAndSunAreFine) {
     EXPECT_NEAR(got.x, want.x, 1e-5f);
     EXPECT_NEAR(got.y, want.y, 1e-5f);
     EXPECT_NEAR(got.z, want.z, 1e-5f);
+}
+
+// A ground 400 m across under the camera, as the draw list gives its matrix.
+const glm::mat4 kGround = glm::scale(glm::mat4(1.0f), Vec3(400.0f, 1.0f, 400.0f));
+
+// Whether the screen point (normalized device coordinates) looks onto the ground within the view.
+bool on_ground(const CameraView& view, Vec2 p) {
+    const Vec3 ray =
+        view.forward + view.right * (view.tan_half_fov * view.aspect * p.x) + view.up * (view.tan_half_fov * p.y);
+    if (ray.y >= 0.0f) return false;
+    const float t = -view.position.y / ray.y;
+    const Vec3 hit = view.position + ray * t;
+    const float depth = glm::dot(hit - view.position, view.forward);
+    return std::abs(hit.x) < 200.0f && std::abs(hit.z) < 200.0f && depth > view.near_clip && depth < view.far_clip;
+}
+
+TEST(SkyGrid, OnlyCellsLookingWhollyOntoTheGroundAreLeftOut) {
+    for (float pitch : {-40.0f, -10.0f, 0.0f, 20.0f, 70.0f}) {  // up to down
+        const CameraView view = looking(pitch, 30.0f);
+        SkyGrid grid;
+        grid.update(view, SkyColours{}, {kGround});
+        const Drawn d = draw(grid);
+        int left_out = 0;
+        for (int j = 0; j < SkyGrid::kRows; ++j)
+            for (int i = 0; i < SkyGrid::kColumns; ++i) {
+                const int n = d.cover[static_cast<std::size_t>(j * SkyGrid::kColumns + i)];
+                ASSERT_LE(n, 1) << "pitch " << pitch;
+                if (n == 1) continue;
+                ++left_out;
+                const Vec2 a = SkyGrid::corner(i, j), b = SkyGrid::corner(i + 1, j + 1);
+                for (float u : {0.0f, 0.3f, 0.7f, 1.0f})
+                    for (float v : {0.0f, 0.5f, 1.0f})
+                        ASSERT_TRUE(on_ground(view, a + (b - a) * Vec2(u, v)))
+                            << "pitch " << pitch << " cell " << i << ", " << j;
+            }
+        if (pitch >= 0.0f) {
+            EXPECT_GT(left_out, 0) << "pitch " << pitch;  // level or down: the ground fills the lower screen
+        }
+        EXPECT_LE(d.worst, 0.34f / 255.0f + 1e-6f);
+    }
+    // From below, or past the ground's reach, the sky is drawn whole.
+    for (const CameraView& view : {looking(-10.0f, 0.0f, -2.0f), looking(10.0f, 0.0f, 300.0f)}) {
+        SkyGrid grid;
+        grid.update(view, SkyColours{}, {kGround});
+        for (int n : draw(grid).cover) ASSERT_EQ(n, 1);
+    }
 }
 
 }  // namespace
