@@ -41,10 +41,11 @@ void Canvas::fit_screen() {
     const DeviceSettings& d = World::current().device();
     Transform& t = transform();
     const Transform* parent = t.parent();
+    const ObjectId parent_id = parent ? parent->id() : ObjectId{};
     const std::uint64_t parent_pose = parent ? parent->pose_version() : 0;
     // Worked out again from the same screen and the same parent pose, the fit would be the pose
     // the canvas still has: it is left untouched, and its widgets keep their world poses.
-    if (fit_ && fit_->width == d.screen_width && fit_->height == d.screen_height && fit_->parent == parent &&
+    if (fit_ && fit_->width == d.screen_width && fit_->height == d.screen_height && fit_->parent == parent_id &&
         fit_->parent_pose == parent_pose && same_bits(t.local_position(), fit_->position) &&
         same_bits(t.local_rotation(), fit_->rotation) && same_bits(t.local_scale(), fit_->scale))
         return;
@@ -55,7 +56,7 @@ void Canvas::fit_screen() {
     Vec3 parent_scale = parent ? parent->lossy_scale() : Vec3(1.0f);
     auto per = [](float want, float parent) { return parent != 0.0f ? want / parent : want; };
     t.set_local_scale({per(s, parent_scale.x), per(s, parent_scale.y), per(1.0f, parent_scale.z)});
-    fit_ = Fit{d.screen_width,     d.screen_height,    parent,         parent_pose,
+    fit_ = Fit{d.screen_width,     d.screen_height,    parent_id,      parent_pose,
                t.local_position(), t.local_rotation(), t.local_scale()};
 }
 

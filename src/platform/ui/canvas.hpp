@@ -42,7 +42,7 @@ private:
     // and the local pose it gave.
     struct Fit {
         int width = 0, height = 0;
-        const Transform* parent = nullptr;
+        ObjectId parent;  // by id, so that a new parent at the old one's address is another
         std::uint64_t parent_pose = 0;
         Vec3 position{0.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
