@@ -3,6 +3,7 @@
 // callbacks; the transform and the widget, audio and physics models are components too.
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/fields.hpp"
 #include "platform/object.hpp"
@@ -41,6 +42,7 @@ private:
     friend class ObjectIndex;
     GameObject* owner_ = nullptr;
     std::size_t type_slot_ = 0;  // its place in the world's index of its type
+    std::vector<Component*>* type_list_ = nullptr;  // and that index's list
 };
 
 }  // namespace furrow

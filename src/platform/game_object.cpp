@@ -24,13 +24,13 @@ GameObject::~GameObject() {
 }
 
 void GameObject::set_name(std::string name) {
-    std::swap(name_, name);
-    if (index_) index_->renamed(*this, name);
+    name_ = std::move(name);
+    if (index_) index_->renamed(*this);
 }
 
 void GameObject::set_tag(std::string tag) {
-    std::swap(tag_, tag);
-    if (index_) index_->retagged(*this, tag);
+    tag_ = std::move(tag);
+    if (index_) index_->retagged(*this);
 }
 
 Component* GameObject::get_component(std::string_view type) const {

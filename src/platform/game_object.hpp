@@ -100,8 +100,10 @@ private:
     Scene* scene_ = nullptr;
     std::size_t scene_slot_ = 0;    // index in its scene's list of owned objects
     ObjectIndex* index_ = nullptr;  // the world's index, once the object is in a scene
-    std::size_t name_slot_ = 0;     // its places in that index
+    std::size_t name_slot_ = 0;     // its places in that index, and the lists they are in
     std::size_t tag_slot_ = 0;
+    std::vector<GameObject*>* name_list_ = nullptr;
+    std::vector<GameObject*>* tag_list_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

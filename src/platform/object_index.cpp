@@ -7,20 +7,24 @@
 namespace furrow {
 namespace {
 
-// Each member remembers its place in its list, so leaving is a swap with the last one.
-template <class V, class Slot>
-void join(std::vector<V*>& list, V* member, Slot slot) {
+// Each member remembers its list and its place there, so leaving is a swap with the last one,
+// without looking the list up again. A list, once made, stays where it is in its map.
+template <class V, class Slot, class List>
+void join(std::vector<V*>& list, V* member, Slot slot, List in) {
     member->*slot = list.size();
+    member->*in = &list;
     list.push_back(member);
 }
 
-template <class V, class Slot>
-void leave(std::vector<V*>& list, V* member, Slot slot) {
+template <class V, class Slot, class List>
+void leave(V* member, Slot slot, List in) {
+    std::vector<V*>* list = member->*in;
+    member->*in = nullptr;
     std::size_t at = member->*slot;
-    if (at >= list.size() || list[at] != member) return;
-    list[at] = list.back();
-    list[at]->*slot = at;
-    list.pop_back();
+    if (!list || at >= list->size() || (*list)[at] != member) return;
+    (*list)[at] = list->back();
+    (*list)[at]->*slot = at;
+    list->pop_back();
 }
 
 template <class Map>
@@ -41,40 +45,40 @@ const auto& find_list(const Map& map, std::string_view key) {
 
 void ObjectIndex::add(GameObject& object) {
     ++changes_;
-    join(list_of(names_, object.name()), &object, &GameObject::name_slot_);
-    join(list_of(tags_, object.tag()), &object, &GameObject::tag_slot_);
+    join(list_of(names_, object.name()), &object, &GameObject::name_slot_, &GameObject::name_list_);
+    join(list_of(tags_, object.tag()), &object, &GameObject::tag_slot_, &GameObject::tag_list_);
     for (const auto& c : object.components()) component_added(*c);
 }
 
 void ObjectIndex::remove(GameObject& object) {
     ++changes_;
     for (const auto& c : object.components()) component_removed(*c);
-    leave(list_of(names_, object.name()), &object, &GameObject::name_slot_);
-    leave(list_of(tags_, object.tag()), &object, &GameObject::tag_slot_);
+    leave(&object, &GameObject::name_slot_, &GameObject::name_list_);
+    leave(&object, &GameObject::tag_slot_, &GameObject::tag_list_);
 }
 
-void ObjectIndex::renamed(GameObject& object, const std::string& old_name) {
+void ObjectIndex::renamed(GameObject& object) {
     ++changes_;
-    leave(list_of(names_, old_name), &object, &GameObject::name_slot_);
-    join(list_of(names_, object.name()), &object, &GameObject::name_slot_);
+    leave(&object, &GameObject::name_slot_, &GameObject::name_list_);
+    join(list_of(names_, object.name()), &object, &GameObject::name_slot_, &GameObject::name_list_);
 }
 
-void ObjectIndex::retagged(GameObject& object, const std::string& old_tag) {
+void ObjectIndex::retagged(GameObject& object) {
     ++changes_;
-    leave(list_of(tags_, old_tag), &object, &GameObject::tag_slot_);
-    join(list_of(tags_, object.tag()), &object, &GameObject::tag_slot_);
+    leave(&object, &GameObject::tag_slot_, &GameObject::tag_list_);
+    join(list_of(tags_, object.tag()), &object, &GameObject::tag_slot_, &GameObject::tag_list_);
 }
 
 void ObjectIndex::component_added(Component& component) {
     ++changes_;
-    join(list_of(type_names_, component.type_name()), &component, &Component::type_slot_);
+    join(list_of(type_names_, component.type_name()), &component, &Component::type_slot_, &Component::type_list_);
     for (auto& [type, list] : classes_)
         if (list.matches(component)) list.members.push_back(&component);
 }
 
 void ObjectIndex::component_removed(Component& component) {
     ++changes_;
-    leave(list_of(type_names_, component.type_name()), &component, &Component::type_slot_);
+    leave(&component, &Component::type_slot_, &Component::type_list_);
     for (auto& [type, list] : classes_)
         if (auto it = std::find(list.members.begin(), list.members.end(), &component); it != list.members.end()) {
             *it = list.members.back();

@@ -25,8 +25,8 @@ public:
     /// An object and its components join; it leaves by itself when it is destroyed.
     void add(GameObject& object);
     void remove(GameObject& object);
-    void renamed(GameObject& object, const std::string& old_name);
-    void retagged(GameObject& object, const std::string& old_tag);
+    void renamed(GameObject& object);
+    void retagged(GameObject& object);
     void component_added(Component& component);
     void component_removed(Component& component);
 
