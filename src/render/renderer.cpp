@@ -22,7 +22,8 @@ void Renderer::draw(const World& world, const Viewport& viewport, const UiLayout
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Viewport scene{viewport.width, viewport.height, render_scale_};
+    // The interface is depth-tested over the scene, so the scene lies behind all of it.
+    Viewport scene{viewport.width, viewport.height, render_scale_, UiDepth::kSceneNearest};
     bool scene_drawn = false;
     const std::function<void()> draw_scene = [&] {
         if (scene_drawn) return;
@@ -32,10 +33,7 @@ void Renderer::draw(const World& world, const Viewport& viewport, const UiLayout
     };
     ui_.gather(layout, extras, stats_, draw_scene);
     // The interface's opaque parts first, where the scene is depth-tested: it is not shaded under them.
-    if (!scene_drawn && scene_->depth_tested(world, scene)) {
-        ui_.draw_opaque(stats_);
-        scene.nearest_depth = UiDepth::kSceneNearest;
-    }
+    if (!scene_drawn && scene_->depth_tested(world, scene)) ui_.draw_opaque(stats_);
     draw_scene();
     ui_.finish(stats_);
 }
